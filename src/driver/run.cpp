@@ -1,12 +1,50 @@
 #include "driver/run.hpp"
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "driver/model.hpp"
+#include "input/input_check.hpp"
+#include "input/text_utils.hpp"
+
 namespace shoalix {
 
+namespace {
+
+// Start-up up to the end of the input checks; false when the run stops.
+bool start(Model& m, int argc, char** argv) {
+  m.console(FreeRecord() << "Shoalix Model Execution");
+  if (argc != 2) {
+    m.console(FreeRecord() << "Please include a valid Shoalix configuration "
+                           << "file on the command line.");
+    return false;
+  }
+  const std::string path = argv[1];
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    m.console(FreeRecord() << " --> Cannot find the input file= " << path);
+    return false;
+  }
+  return INPUT(m, path) == 1;
+}
+
+}  // namespace
+
 int run(int argc, char** argv, std::ostream& console) {
-  (void)argc;
-  (void)argv;
-  console << "Shoalix Model Execution\n";
-  return 0;
+  auto model = std::make_unique<Model>(console);
+  Model& m = *model;
+  int status = 0;
+  try {
+    if (!start(m, argc, argv)) status = 1;
+  } catch (const FatalError& e) {
+    m.console_line(e.what());
+    status = 1;
+  } catch (const SilentStop&) {
+    status = 1;
+  }
+  m.io.close_all();
+  return status;
 }
 
 }  // namespace shoalix

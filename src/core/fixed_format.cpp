@@ -1,0 +1,109 @@
+#include "core/fixed_format.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace shoalix {
+
+namespace {
+
+void put_stars(std::string& out, int w) { out.append(static_cast<std::size_t>(w), '*'); }
+
+void put_right(std::string& out, std::string_view text, int w) {
+  if (static_cast<int>(text.size()) > w) {
+    put_stars(out, w);
+    return;
+  }
+  out.append(static_cast<std::size_t>(w) - text.size(), ' ');
+  out += text;
+}
+
+template <class T>
+std::string shortest(T value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  std::string text(buf, res.ptr);
+  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+  return text;
+}
+
+}  // namespace
+
+void put_f(std::string& out, double value, int w, int d) {
+  if (!std::isfinite(value)) {
+    put_stars(out, w);
+    return;
+  }
+  char buf[512];
+  int len = std::snprintf(buf, sizeof buf, "%.*f", d, value);
+  if (len < 0 || len >= static_cast<int>(sizeof buf)) {
+    put_stars(out, w);
+    return;
+  }
+  std::string text(buf, static_cast<std::size_t>(len));
+  // A value that rounds to zero prints without a sign.
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  if (d == 0) text += '.';
+  put_right(out, text, w);
+}
+
+void put_i(std::string& out, long long value, int w) { put_right(out, std::to_string(value), w); }
+
+void put_e_total(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    put_stars(out, 14);
+    return;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%+.4E", value);
+  // C prints at least two exponent digits; the field takes exactly two
+  // (E+dd) and overflows to asterisks beyond that.
+  std::string text(buf);
+  const auto e = text.find('E');
+  const std::string digits = text.substr(e + 2);
+  if (digits.size() > 2) {
+    put_stars(out, 14);
+    return;
+  }
+  put_right(out, text, 14);
+}
+
+std::string fmt_f(double value, int w, int d) {
+  std::string s;
+  put_f(s, value, w, d);
+  return s;
+}
+
+std::string fmt_i(long long value, int w) {
+  std::string s;
+  put_i(s, value, w);
+  return s;
+}
+
+std::string real_text(float value) { return shortest(value); }
+std::string real_text(double value) { return shortest(value); }
+
+FreeRecord& FreeRecord::operator<<(int value) { return *this << static_cast<long long>(value); }
+
+FreeRecord& FreeRecord::operator<<(long long value) {
+  text_ += ' ';
+  text_ += std::to_string(value);
+  return *this;
+}
+
+FreeRecord& FreeRecord::operator<<(float value) {
+  text_ += ' ';
+  text_ += shortest(value);
+  return *this;
+}
+
+FreeRecord& FreeRecord::operator<<(double value) {
+  text_ += ' ';
+  text_ += shortest(value);
+  return *this;
+}
+
+}  // namespace shoalix

@@ -1,0 +1,85 @@
+// Fixed-field and free-format text writers shared by every report and file.
+//
+// Fixed fields: Fw.d (rounded, right-justified; 0 decimals print a trailing
+// point), Iw, and the signed scientific field of the total volume line. A
+// value that does not fit its field prints as a field of asterisks.
+// Free-format records start with one blank; texts are written as they stand
+// and every number is preceded by one blank.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shoalix {
+
+// Appends value in a field of width w with d decimals (Fortran Fw.d).
+void put_f(std::string& out, double value, int w, int d);
+// Appends an integer in a field of width w (Fortran Iw).
+void put_i(std::string& out, long long value, int w);
+// Appends the signed scientific field of width 14 with one digit before the
+// point, 4 decimals and a four-character exponent (e.g. "   +1.2345E+03").
+void put_e_total(std::string& out, double value);
+
+std::string fmt_f(double value, int w, int d);
+std::string fmt_i(long long value, int w);
+
+// Shortest text that reads back as the same value; always shows a decimal
+// point (or exponent), as a real should.
+std::string real_text(float value);
+std::string real_text(double value);
+
+// Builder of one free-format record.
+class FreeRecord {
+ public:
+  FreeRecord() : text_(" ") {}
+  FreeRecord& operator<<(std::string_view text) {
+    text_ += text;
+    return *this;
+  }
+  FreeRecord& operator<<(const char* text) { return *this << std::string_view(text); }
+  FreeRecord& operator<<(const std::string& text) { return *this << std::string_view(text); }
+  FreeRecord& operator<<(int value);
+  FreeRecord& operator<<(long long value);
+  FreeRecord& operator<<(std::int16_t value) { return *this << static_cast<int>(value); }
+  FreeRecord& operator<<(float value);
+  FreeRecord& operator<<(double value);
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Lines of n values, per_line to a line, each right-justified in w columns
+// with d decimals; value(i) gives the i-th value (i = 1..n).
+template <class F>
+std::vector<std::string> value_lines(int n, int per_line, int w, int d, F value) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (int i = 1; i <= n; ++i) {
+    put_f(line, static_cast<double>(value(i)), w, d);
+    if (i % per_line == 0 || i == n) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  return lines;
+}
+
+// Lines of n integers, per_line to a line, each right-justified in w columns.
+template <class F>
+std::vector<std::string> integer_lines(int n, int per_line, int w, F value) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (int i = 1; i <= n; ++i) {
+    put_i(line, static_cast<long long>(value(i)), w);
+    if (i % per_line == 0 || i == n) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  return lines;
+}
+
+}  // namespace shoalix

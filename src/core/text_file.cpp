@@ -1,0 +1,70 @@
+#include "core/text_file.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+namespace shoalix {
+
+InputText::OpenStatus InputText::open(const std::string& path) {
+  name_ = path;
+  opened_ = true;
+  in_.reset();
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(st)) return OpenStatus::Missing;
+  if (std::filesystem::is_directory(st)) return OpenStatus::Failed;
+  auto in = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
+  if (!*in) return OpenStatus::Failed;
+  in_ = std::move(in);
+  return OpenStatus::Ok;
+}
+
+bool InputText::read_line(std::string& line) {
+  if (!in_) return false;
+  if (!std::getline(*in_, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void InputText::rewind() {
+  if (!in_) return;
+  in_->clear();
+  in_->seekg(0);
+}
+
+bool OutputText::open(const std::string& path) {
+  auto out = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!*out) return false;
+  out_ = std::move(out);
+  if (!pending_.empty()) {
+    *out_ << pending_;
+    pending_.clear();
+  }
+  return true;
+}
+
+void OutputText::line(std::string_view text) {
+  if (out_) {
+    out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_->put('\n');
+  } else if (keep_) {
+    pending_ += text;
+    pending_ += '\n';
+  }
+}
+
+void OutputText::write(std::string_view text) {
+  if (out_) out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  else if (keep_) pending_ += text;
+}
+
+void OutputText::flush() {
+  if (out_) out_->flush();
+}
+
+void OutputText::close() {
+  if (out_) out_->close();
+  out_.reset();
+}
+
+}  // namespace shoalix

@@ -1,0 +1,58 @@
+// The whole state of one run: the state groups, the settings the
+// configuration reader hands back, and the open files.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "core/fixed_format.hpp"
+#include "core/text_file.hpp"
+#include "driver/model_state.hpp"
+
+namespace shoalix {
+
+// Files of one run. Input streams are opened by the configuration reader as
+// their keys are read and stay open for the whole run.
+struct Io {
+  std::ostream* console = nullptr;
+  OutputText print;  // the printable report
+  InputText shoreline, regional, water_level, bypass_events;
+  std::vector<InputText> wave;       // one per WAVEID line
+  std::vector<int> wave_dated;       // 1 when the line's record count was not 0
+  std::vector<InputText> tide;       // one per TIDEFILE line
+  // Column files.
+  OutputText slo, qtr, off, mqn, mqr, mql, vcc, vcx;
+  std::vector<OutputText> inlet_volume;
+
+  // Closes every output file so that nothing written is lost.
+  void close_all();
+};
+
+struct Model {
+  A2Cfg cfg;
+  A2Spd spd;
+  A2Dwl dwl;
+  A2Tid tid;
+  A2Xrw xrw;
+  A2Osw osw;
+  A2Other oth;
+  TimeStepControl adapt;
+  BudgetDefs budget;
+  Io io;
+
+  explicit Model(std::ostream& console) { io.console = &console; }
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // One console line as written (no leading blank added).
+  void console_line(std::string_view text) { *io.console << text << '\n'; }
+  // One free-format console record.
+  void console(const FreeRecord& rec) { console_line(rec.str()); }
+  // One free-format print-file record.
+  void print(const FreeRecord& rec) { io.print.line(rec.str()); }
+  // One print-file line as written.
+  void print_line(std::string_view text) { io.print.line(text); }
+};
+
+}  // namespace shoalix

@@ -1,0 +1,554 @@
+#include "input/config_keys.hpp"
+
+#include <algorithm>
+
+#include "core/free_format.hpp"
+#include "driver/model.hpp"
+#include "input/text_utils.hpp"
+
+namespace shoalix {
+
+const char* value_form_name(ValueForm form) {
+  switch (form) {
+    case ValueForm::Marker: return "marker";
+    case ValueForm::Real: return "real";
+    case ValueForm::Integer: return "integer";
+    case ValueForm::RealList: return "list of reals";
+    case ValueForm::IntegerList: return "list of integers";
+    case ValueForm::IntegerField: return "integer field";
+    case ValueForm::LogicalField: return "logical field";
+    case ValueForm::Text: return "text";
+    case ValueForm::FileName: return "file name";
+    case ValueForm::Record: return "record";
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------------------
+// Value readers
+
+void KeyLine::invalid() const {
+  std::string msg = "Invalid config data: ";
+  msg += record_.substr(0, std::min<std::size_t>(record_.size(), 52));
+  ERRGEN(msg);
+}
+
+void KeyLine::too_many(std::string_view key, int limit) const {
+  ERRGEN(std::string(key) + ": more than " + std::to_string(limit) +
+         " entries in config file");
+}
+
+namespace {
+
+template <class T, class Parse>
+void read_one(const KeyLine& l, std::string_view value, T& target, Parse parse) {
+  T v{};
+  const auto status = read_record_items(value, 1, [&](int, const std::string& text) {
+    if (!parse(text, v)) return false;
+    target = v;
+    return true;
+  });
+  if (status != ReadStatus::Ok) l.invalid();
+}
+
+}  // namespace
+
+void KeyLine::real(float& target) const { read_one(*this, value_, target, parse_float); }
+void KeyLine::real(double& target) const { read_one(*this, value_, target, parse_real); }
+void KeyLine::integer(int& target) const { read_one(*this, value_, target, parse_int); }
+
+int KeyLine::integer_field() const {
+  std::string digits;
+  for (std::size_t i = 0; i < std::min<std::size_t>(8, value_.size()); ++i)
+    if (value_[i] != ' ') digits += value_[i];
+  if (digits.empty()) return 0;
+  int v = 0;
+  if (!parse_int(digits, v)) invalid();
+  return v;
+}
+
+bool KeyLine::logical_field() const {
+  const std::string_view field = value_.substr(0, std::min<std::size_t>(7, value_.size()));
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (i < field.size() && field[i] == '.') ++i;
+  if (i < field.size()) {
+    if (field[i] == 'T' || field[i] == 't') return true;
+    if (field[i] == 'F' || field[i] == 'f') return false;
+  }
+  invalid();
+}
+
+std::string KeyLine::text(std::size_t width) const {
+  std::string t(value_.substr(0, std::min(width, value_.size())));
+  t.resize(width, ' ');
+  return t;
+}
+
+std::string KeyLine::file_name() const {
+  std::string name(value_);
+  if (!name.empty() && name[0] == '"') {
+    name.erase(0, 1);
+    const auto q = name.find('"');
+    if (q != std::string::npos) name[q] = ' ';
+  }
+  if (name.size() > 255) name.resize(255);
+  return trimmed(name);
+}
+
+void KeyLine::real_list(Array1<float>& target) const {
+  const auto status = read_record_items(value_, target.size(), [&](int i, const std::string& t) {
+    return parse_float(t, target(i));
+  });
+  if (status != ReadStatus::Ok) invalid();
+}
+
+void KeyLine::integer_list(Array1<int>& target) const {
+  const auto status = read_record_items(value_, target.size(), [&](int i, const std::string& t) {
+    return parse_int(t, target(i));
+  });
+  if (status != ReadStatus::Ok) invalid();
+}
+
+std::vector<std::string> KeyLine::items(int n) const {
+  std::vector<std::string> out;
+  const auto status = read_record_items(value_, n, [&](int, const std::string& t) {
+    out.push_back(t);
+    return true;
+  }, /*slash_ends=*/false);
+  if (status != ReadStatus::Ok) invalid();
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+namespace {
+
+// Opens an input stream for a key; a failure of the open (not a missing
+// file) stops the run with the key's message.
+void open_input(InputText& stream, const std::string& name, std::string_view message) {
+  if (stream.open(name) == InputText::OpenStatus::Failed) ERRGEN(message);
+}
+
+// Appends one value to a list key with its own running count. Entries beyond
+// the capacity are never stored; with stop_when_full the run stops instead.
+template <class T>
+void append(KeyLine& l, const char* key, Array1<T>& list, int capacity, T value,
+            bool stop_when_full) {
+  int& n = l.count(key);
+  if (n >= capacity) {
+    if (stop_when_full) l.too_many(key, capacity);
+    ++n;
+    return;
+  }
+  list(++n) = value;
+}
+
+float read_real(KeyLine& l) {
+  float v = 0.0f;
+  l.real(v);
+  return v;
+}
+
+void append_real(KeyLine& l, const char* key, Array1<float>& list, int capacity,
+                 bool stop_when_full) {
+  append(l, key, list, capacity, read_real(l), stop_when_full);
+}
+
+void append_field(KeyLine& l, const char* key, Array1<int>& list, int capacity,
+                  bool stop_when_full) {
+  append(l, key, list, capacity, l.integer_field(), stop_when_full);
+}
+
+// Position of the latest entry of another key; a line that comes before any
+// such entry has nothing to belong to.
+int latest(KeyLine& l, int count, int capacity) {
+  if (count < 1 || count > capacity) l.invalid();
+  return count;
+}
+
+// Inlet reservoir values that may not be zero.
+void append_equilibrium(KeyLine& l, const char* key, Array1<float>& list) {
+  float v = read_real(l);
+  if (v == 0.0f) {
+    v = 0.00001f;
+    const std::string msg = std::string(key) + " cannot = 0; resetting to 0.00001";
+    l.m.console(FreeRecord() << msg);
+    l.m.print(FreeRecord() << msg);
+  }
+  append(l, key, list, dim::MAXINLETS, v, true);
+}
+
+// The dredging event (inlet NINL, event NDRED) of the latest IMOR line.
+DredgeEvent& current_event(KeyLine& l) {
+  A2Spd& s = l.m.spd;
+  if (s.NINL < 1 || s.NDRED < 1) l.invalid();
+  for (auto it = s.dredge_events.rbegin(); it != s.dredge_events.rend(); ++it)
+    if (it->inlet == s.NINL && it->event == s.NDRED) return *it;
+  s.dredge_events.push_back(DredgeEvent{s.NINL, s.NDRED});
+  return s.dredge_events.back();
+}
+
+int record_int(KeyLine& l, const std::string& text) {
+  int v = 0;
+  if (!parse_int(text, v)) l.invalid();
+  return v;
+}
+
+float record_real(KeyLine& l, const std::string& text) {
+  float v = 0.0f;
+  if (!parse_float(text, v)) l.invalid();
+  return v;
+}
+
+void wave_station(KeyLine& l) {
+  const auto v = l.items(4);
+  if (v.size() < 4) l.invalid();
+  const int cell = record_int(l, v[0]);
+  const float depth = record_real(l, v[1]);
+  const int records = record_int(l, v[2]);
+  Model& m = l.m;
+  int& n = l.count("WAVEID");
+  if (n >= MAXWALLS) l.too_many("WAVEID", MAXWALLS);
+  ++n;
+  m.xrw.IWBND(n) = cell;
+  m.xrw.WMDEP(n) = depth;
+  m.cfg.NWAVREC = records;
+  m.cfg.WAVINFIL = v[3].substr(0, 255);
+  m.console(FreeRecord() << "Opening Wave Input File: " << trimmed(m.cfg.WAVINFIL));
+  m.io.wave.resize(static_cast<std::size_t>(n));
+  m.io.wave_dated.resize(static_cast<std::size_t>(n));
+  m.io.wave_dated[static_cast<std::size_t>(n - 1)] = records != 0 ? 1 : 0;
+  open_input(m.io.wave[static_cast<std::size_t>(n - 1)], trimmed(m.cfg.WAVINFIL),
+             "Cannot not open wave file");
+}
+
+void water_level_file(KeyLine& l) {
+  const auto v = l.items(2);
+  if (v.size() < 2) l.invalid();
+  Model& m = l.m;
+  m.dwl.NWL = record_int(l, v[0]);
+  m.cfg.DWLFIL = v[1].substr(0, 255);
+  m.console(FreeRecord() << "Opening Water Level Input File: " << trimmed(m.cfg.DWLFIL));
+  open_input(m.io.water_level, trimmed(m.cfg.DWLFIL), "Cannot not open water level file");
+}
+
+void tide_station(KeyLine& l) {
+  const auto v = l.items(3);
+  if (v.size() < 3) l.invalid();
+  Model& m = l.m;
+  const int cell = record_int(l, v[0]);
+  const int records = record_int(l, v[1]);
+  int& n = l.count("TIDEFILE");
+  if (n >= MAXWALLS) l.too_many("TIDEFILE", MAXWALLS);
+  ++n;
+  m.tid.ITIDSTA(n) = cell;
+  m.tid.NTIDREC = records;
+  m.tid.NTIDSTA = n;
+  m.cfg.TIDFIL = v[2].substr(0, 255);
+  m.cfg.ITIDE = 1;
+  m.console(FreeRecord() << "Opening Tidal Current Input File: " << trimmed(m.cfg.TIDFIL));
+  m.io.tide.resize(static_cast<std::size_t>(n));
+  open_input(m.io.tide[static_cast<std::size_t>(n - 1)], trimmed(m.cfg.TIDFIL),
+             "Cannot not open tidal current file");
+}
+
+void print_file(KeyLine& l) {
+  Model& m = l.m;
+  m.cfg.PRTFIL = l.file_name();
+  if (!m.io.print.open(m.cfg.PRTFIL)) ERRGEN("Cannot not open prtfil file");
+  const auto point = m.cfg.PRTFIL.find('.');
+  if (point != std::string::npos) m.cfg.IRVFILPREFIX = m.cfg.PRTFIL.substr(0, point + 1);
+}
+
+// Real value converted from a volume per day to a volume per time step.
+void dredged_volume(KeyLine& l) {
+  DredgeEvent& e = current_event(l);
+  const float v = read_real(l);
+  if (!l.drday_seen || l.drday == 0.0f) l.invalid();
+  e.DREDV = v / l.drday / 24.0f * l.m.cfg.DT;
+}
+
+#define KEY(name, form, topic, def, body) \
+  ConfigKey { name, ValueForm::form, topic, def, [](KeyLine& l) { body; } }
+
+constexpr int NBW = dim::MAXBWLIST;
+constexpr int NIN = dim::MAXINLETS;
+
+const std::vector<ConfigKey> kKeys = {
+    // Run identity and files
+    KEY("SHOALIX", Marker, "files", "absent", (void)l),
+    KEY("TITLE", Text, "files", "blank",
+        l.m.cfg.TITLE = l.text(64);
+        l.m.console(FreeRecord() << "Simulation Title: " << trimmed(l.m.cfg.TITLE))),
+    KEY("INIFILE", FileName, "files", "blank",
+        l.m.cfg.SHRINIFIL = l.file_name();
+        l.m.console(FreeRecord() << "Reading Initial Shoreline: " << l.m.cfg.SHRINIFIL);
+        open_input(l.m.io.shoreline, l.m.cfg.SHRINIFIL, "Cannot not open initial shoreline file")),
+    KEY("REGFILE", FileName, "files", "blank",
+        l.m.cfg.SHRREGFIL = l.file_name();
+        l.m.console(FreeRecord() << "Reading Regional Shoreline: " << l.m.cfg.SHRREGFIL);
+        open_input(l.m.io.regional, l.m.cfg.SHRREGFIL, "Cannot not open regional shoreline file")),
+    KEY("NUMWAVES", IntegerField, "files", "0", l.m.cfg.NUMWAVES = l.integer_field()),
+    KEY("WAVEID", Record, "files", "none", wave_station(l)),
+    KEY("WLFILE", Record, "files", "0, blank", water_level_file(l)),
+    KEY("TIDEFILE", Record, "files", "none", tide_station(l)),
+    KEY("KTIDE", Real, "files", "1.0", l.real(l.m.cfg.KTIDE)),
+    KEY("PRFILE", FileName, "files", "blank", print_file(l)),
+    KEY("DXFILE", FileName, "files", "blank",
+        l.m.cfg.DXFIL = l.file_name();
+        l.m.console(FreeRecord() << "Reading Variable Grid Cell Spacing File: " << l.m.cfg.DXFIL)),
+    KEY("GENUNITS", Text, "files", "(ft)", l.m.cfg.GENUNITS = l.text(6)),
+
+    // Grid and time
+    KEY("X0", Real, "grid", "0.0", l.real(l.m.cfg.X0)),
+    KEY("Y0", Real, "grid", "not kept", float y0 = 0.0f; l.real(y0)),
+    KEY("AZIMUTH", Real, "grid", "0.0",
+        l.real(l.m.cfg.AZIMUTH);
+        l.m.cfg.AZIMREF = l.m.cfg.AZIMUTH - 90.0f),
+    KEY("NX", Integer, "grid", "0", l.integer(l.m.cfg.NX)),
+    KEY("DX", RealList, "grid", "all 0", Array1<float> dx(MAXCELLS);
+        for (int i = 1; i <= MAXCELLS; ++i) dx(i) = l.m.cfg.DX(i);
+        l.real_list(dx);
+        for (int i = 1; i <= MAXCELLS; ++i) l.m.cfg.DX(i) = dx(i)),
+    KEY("SIMDATS", IntegerField, "grid", "0", l.m.cfg.SIMDATS = l.integer_field()),
+    KEY("SIMDATE", IntegerField, "grid", "0", l.m.cfg.SIMDATE = l.integer_field()),
+    KEY("DT", Real, "grid", "0.0", l.real(l.m.cfg.DT)),
+    KEY("DTSAVE", Real, "grid", "0.0", l.real(l.m.cfg.DTSAVE)),
+
+    // Alongshore-varying parameters
+    KEY("K1", RealList, "alongshore", "all 0", l.real_list(l.m.cfg.K1VARIN)),
+    KEY("IK1END", IntegerList, "alongshore", "all 0", l.integer_list(l.m.cfg.IK1NE)),
+    KEY("K2", RealList, "alongshore", "all 0", l.real_list(l.m.cfg.K2VARIN)),
+    KEY("IK2END", IntegerList, "alongshore", "all 0", l.integer_list(l.m.cfg.IK2NE)),
+    KEY("HAMP", RealList, "alongshore", "all 0", l.real_list(l.m.cfg.HCNGFVARIN)),
+    KEY("IHAMPEND", IntegerList, "alongshore", "all 0", l.integer_list(l.m.cfg.IHCNGFNE)),
+    KEY("THETAAMP", RealList, "alongshore", "all 0", l.real_list(l.m.cfg.ZCNGFVARIN)),
+    KEY("ITHETAAMPEND", IntegerList, "alongshore", "all 0", l.integer_list(l.m.cfg.IZCNGFNE)),
+    KEY("THETADEL", RealList, "alongshore", "all 0", l.real_list(l.m.cfg.ZCNGAVARIN)),
+    KEY("ITHETADELEND", IntegerList, "alongshore", "all 0", l.integer_list(l.m.cfg.IZCNGANE)),
+    KEY("BERMHT", RealList, "alongshore", "all 0", l.real_list(l.m.cfg.ABHVARIN)),
+    KEY("IBERMHTEND", IntegerList, "alongshore", "all 0", l.integer_list(l.m.cfg.IABHNE)),
+    KEY("DCLOS", RealList, "alongshore", "all 0", l.real_list(l.m.cfg.DCLOSVARIN)),
+    KEY("IDCLOSEND", IntegerList, "alongshore", "all 0", l.integer_list(l.m.cfg.IDCLOSNE)),
+
+    // Print control, time-step control, waves, sediment
+    KEY("PRTOUT", LogicalField, "control", "true", l.m.cfg.PRTOUT = l.logical_field()),
+    KEY("PRWARN", LogicalField, "control", "true", l.m.cfg.PRWARN = l.logical_field()),
+    KEY("PRDATE", IntegerField, "control", "none",
+        const int v = l.integer_field();
+        int& n = l.m.cfg.NOUT;
+        if (n < dim::MAXPRINTS) l.m.cfg.TOUT(n + 1) = v;
+        ++n),
+    KEY("ISMOOTH", IntegerField, "control", "11", l.m.cfg.ISMOOTH = l.integer_field()),
+    KEY("IREG", IntegerField, "control", "0", l.m.cfg.IREG = l.integer_field()),
+    KEY("DTADAPT", Integer, "control", "0", l.integer(l.m.adapt.DTADAPT)),
+    KEY("DTMIN", Real, "control", "0.0", l.real(l.m.adapt.DTMIN)),
+    KEY("DTMAX", Real, "control", "0.0", l.real(l.m.adapt.DTMAX)),
+    KEY("NSTABDTMIN", Real, "control", "0.0", l.real(l.m.adapt.NSTABDTMIN)),
+    KEY("STABMIN", Real, "control", "0.5", l.real(l.m.adapt.STABMIN)),
+    KEY("STABMAX", Real, "control", "0.5", l.real(l.m.adapt.STABMAX)),
+    KEY("GAMMA", Real, "control", "0.78", l.real(l.m.cfg.GAMMA)),
+    KEY("WAVREGANG", Integer, "control", "0", l.integer(l.m.cfg.WAVREGANG)),
+    KEY("IWAVREGSMOOTH", Integer, "control", "0", l.integer(l.m.cfg.IWAVREGSMOOTH)),
+    KEY("WAVUNITS", Text, "control", "(m)", l.m.cfg.WAVUNITS = l.text(6)),
+    KEY("D50", Real, "control", "0.0", l.real(l.m.cfg.D50)),
+
+    // Lateral boundaries
+    KEY("LBCTYPE", IntegerField, "boundaries", "0", l.m.cfg.LBCTYPE = l.integer_field()),
+    KEY("LMOVY", Real, "boundaries", "0.0", l.real(l.m.cfg.LMOVY)),
+    KEY("LMOVPER", IntegerField, "boundaries", "0", l.m.cfg.LMOVPER = l.integer_field()),
+    KEY("LGROINY", Real, "boundaries", "0.0", l.real(l.m.cfg.LGROINY)),
+    KEY("RBCTYPE", IntegerField, "boundaries", "0", l.m.cfg.RBCTYPE = l.integer_field()),
+    KEY("RMOVY", Real, "boundaries", "0.0", l.real(l.m.cfg.RMOVY)),
+    KEY("RMOVPER", IntegerField, "boundaries", "0", l.m.cfg.RMOVPER = l.integer_field()),
+    KEY("RGROINY", Real, "boundaries", "0.0", l.real(l.m.cfg.RGROINY)),
+
+    // Groins
+    KEY("IXNDG", IntegerField, "groins", "none",
+        const int v = l.integer_field();
+        int& n = l.m.spd.NNDG;
+        if (n < dim::MAXNDG) {
+          l.m.spd.IXNDG(n + 1) = v;
+          l.m.spd.INDXNDG(n + 1) = n + 1;
+        }
+        ++n),
+    KEY("YNDG", Real, "groins", "none", append_real(l, "YNDG", l.m.spd.YNDG, dim::MAXNDG, false)),
+    KEY("PNDG", Real, "groins", "none", append_real(l, "PNDG", l.m.spd.PNDG, dim::MAXNDG, false)),
+    KEY("IXDG", IntegerField, "groins", "none",
+        const int v = l.integer_field();
+        int& n = l.m.spd.NDG;
+        if (n < dim::MAXNDG) {
+          l.m.spd.IXDG(n + 1) = v;
+          l.m.spd.INDXDG(n + 1) = n + 1;
+        }
+        ++n),
+    KEY("YDG", Real, "groins", "none", append_real(l, "YDG", l.m.spd.YDG, dim::MAXNDG, false)),
+    KEY("DDG", Real, "groins", "none",
+        const float v = read_real(l);
+        l.count("DDG last zero") = v == 0.0f ? 1 : 0;
+        append(l, "DDG", l.m.spd.DDG, dim::MAXNDG, v, false)),
+    KEY("PDG", Real, "groins", "none", append_real(l, "PDG", l.m.spd.PDG, dim::MAXNDG, false)),
+
+    // Detached breakwaters
+    KEY("DBI1", IntegerField, "breakwaters", "none",
+        const int v = l.integer_field();
+        int& n = l.m.spd.NDB;
+        if (n < NBW) l.m.spd.DBI1(n + 1) = v;
+        ++n),
+    KEY("DBY1", Real, "breakwaters", "none", append_real(l, "DBY1", l.m.spd.DBY1, NBW, false)),
+    KEY("DBDEP1", Real, "breakwaters", "none", append_real(l, "DBDEP1", l.m.spd.DBDEP1, NBW, false)),
+    KEY("DBI2", IntegerField, "breakwaters", "none", append_field(l, "DBI2", l.m.spd.DBI2, NBW, false)),
+    KEY("DBY2", Real, "breakwaters", "none", append_real(l, "DBY2", l.m.spd.DBY2, NBW, false)),
+    KEY("DBDEP2", Real, "breakwaters", "none", append_real(l, "DBDEP2", l.m.spd.DBDEP2, NBW, false)),
+    KEY("TRANDB", Real, "breakwaters", "none",
+        append_real(l, "TRANDB", l.m.spd.TRANDB, NBW, false);
+        l.m.spd.KTVAR = 0),
+    KEY("IDB1", IntegerField, "breakwaters", "not kept", (void)l.integer_field()),
+    KEY("IDBN", IntegerField, "breakwaters", "not kept", (void)l.integer_field()),
+    KEY("KTMETDB", IntegerField, "breakwaters", "none",
+        const int v = l.integer_field();
+        int& k = l.m.spd.NKTMETDB;
+        if (k < NBW) {
+          ++k;
+          l.m.spd.KTMETDB(k) = v;
+          if (v == 0 || v == 1) l.m.spd.PDB(k) = 1.0f;
+          if (v == 2) l.m.spd.D50DB(k) = 0.0f;
+        }
+        l.m.spd.KTVAR = 1),
+    KEY("HDB", Real, "breakwaters", "none", append_real(l, "HDB", l.m.spd.HDB, NBW, false)),
+    KEY("BDB", Real, "breakwaters", "none", append_real(l, "BDB", l.m.spd.BDB, NBW, false)),
+    KEY("SSDB", Real, "breakwaters", "none", append_real(l, "SSDB", l.m.spd.SSDB, NBW, false)),
+    KEY("SHSDB", Real, "breakwaters", "none", append_real(l, "SHSDB", l.m.spd.SHSDB, NBW, false)),
+    KEY("D50DB", Real, "breakwaters", "none",
+        l.real(l.m.spd.D50DB(latest(l, l.m.spd.NKTMETDB, NBW)))),
+    KEY("PDB", Real, "breakwaters", "none",
+        l.real(l.m.spd.PDB(latest(l, l.m.spd.NKTMETDB, NBW)))),
+
+    // Water level, seawalls
+    KEY("DTWL", Real, "seawalls", "0.0", l.real(l.m.dwl.DTWL)),
+    KEY("ISWBEG", IntegerField, "seawalls", "none",
+        const int v = l.integer_field();
+        l.m.spd.ISWBEG = v;
+        if (l.m.spd.NSW >= MAXCELLS) l.too_many("ISWBEG", MAXCELLS);
+        l.m.spd.ISWBEGCELLS(++l.m.spd.NSW) = v),
+    KEY("ISWEND", IntegerField, "seawalls", "none",
+        const int v = l.integer_field();
+        l.m.spd.ISWENDCELLS(latest(l, l.m.spd.NSW, MAXCELLS)) = v;
+        l.m.spd.ISWEND = v),
+    KEY("SWY1", Real, "seawalls", "none", append_real(l, "SWY1", l.m.spd.SWY1, MAXCELLS, true)),
+    KEY("SWY2", Real, "seawalls", "none", append_real(l, "SWY2", l.m.spd.SWY2, MAXCELLS, true)),
+
+    // Beach fills and bypassing
+    KEY("BFDATS", IntegerField, "fills", "none",
+        const int v = l.integer_field();
+        if (l.m.spd.NBF >= dim::MAXFILLS) l.too_many("BFDATS", dim::MAXFILLS);
+        l.m.spd.BFDATS(++l.m.spd.NBF) = v),
+    KEY("BFDATE", IntegerField, "fills", "none", append_field(l, "BFDATE", l.m.spd.BFDATE, dim::MAXFILLS, true)),
+    KEY("IBFS", IntegerField, "fills", "none", append_field(l, "IBFS", l.m.spd.IBFS, dim::MAXFILLS, true)),
+    KEY("IBFE", IntegerField, "fills", "none", append_field(l, "IBFE", l.m.spd.IBFE, dim::MAXFILLS, true)),
+    KEY("YADD", Real, "fills", "none", append_real(l, "YADD", l.m.spd.YADD, dim::MAXFILLS, true)),
+    KEY("BYPFILE", FileName, "fills", "blank",
+        l.m.cfg.BYPFIL = l.file_name();
+        l.m.console(FreeRecord() << "Opening Non-uniform Bypass Event Input File: " << l.m.cfg.BYPFIL);
+        open_input(l.m.io.bypass_events, l.m.cfg.BYPFIL, "Cannot not open bypass event file")),
+    KEY("QQDATS", IntegerField, "fills", "none", l.m.spd.BPDATS(1) = l.integer_field()),
+    KEY("QQDATE", IntegerField, "fills", "none", l.m.spd.BPDATE(1) = l.integer_field()),
+    KEY("IQQS", IntegerField, "fills", "none", l.m.spd.IBPS(1) = l.integer_field()),
+    KEY("IQQE", IntegerField, "fills", "none", l.m.spd.IBPE(1) = l.integer_field()),
+    KEY("BPDATS", IntegerField, "fills", "none",
+        const int v = l.integer_field();
+        if (l.m.spd.NBP >= dim::MAXBYPASS) l.too_many("BPDATS", dim::MAXBYPASS);
+        l.m.spd.BPDATS(++l.m.spd.NBP) = v),
+    KEY("BPDATE", IntegerField, "fills", "none", append_field(l, "BPDATE", l.m.spd.BPDATE, dim::MAXBYPASS, true)),
+    KEY("IBPS", IntegerField, "fills", "none", append_field(l, "IBPS", l.m.spd.IBPS, dim::MAXBYPASS, true)),
+    KEY("IBPE", IntegerField, "fills", "none", append_field(l, "IBPE", l.m.spd.IBPE, dim::MAXBYPASS, true)),
+    KEY("QBP", Real, "fills", "none",
+        double v = 0.0;
+        l.real(v);
+        append(l, "QBP", l.m.spd.QBP, dim::MAXBYPASS, v, true)),
+
+    // Inlets and dredging
+    KEY("IINLS", IntegerField, "inlets", "none",
+        const int v = l.integer_field();
+        if (l.m.spd.NINL >= NIN) l.too_many("IINLS", NIN);
+        l.m.spd.IINLS(++l.m.spd.NINL) = v;
+        l.m.spd.INLETS = 1),
+    KEY("IINLE", IntegerField, "inlets", "none", append_field(l, "IINLE", l.m.spd.IINLE, NIN, true)),
+    KEY("INLNAME", FileName, "inlets", "none",
+        const int k = latest(l, l.m.spd.NINL, NIN);
+        l.m.spd.INLFILNAM[static_cast<std::size_t>(k - 1)] = l.file_name();
+        l.m.spd.IINLIRV(k) = 1),
+    KEY("IBYPL1", IntegerField, "inlets", "none", append_field(l, "IBYPL1", l.m.spd.IBYPL1, NIN, true)),
+    KEY("IBYPL2", IntegerField, "inlets", "none", append_field(l, "IBYPL2", l.m.spd.IBYPL2, NIN, true)),
+    KEY("IBYPR1", IntegerField, "inlets", "none", append_field(l, "IBYPR1", l.m.spd.IBYPR1, NIN, true)),
+    KEY("IBYPR2", IntegerField, "inlets", "none", append_field(l, "IBYPR2", l.m.spd.IBYPR2, NIN, true)),
+    KEY("VVSE", Real, "inlets", "none", append_real(l, "VVSE", l.m.spd.VVSE, NIN, true)),
+    KEY("VVSF", Real, "inlets", "none", append_real(l, "VVSF", l.m.spd.VVSF, NIN, true)),
+    KEY("VVSBL", Real, "inlets", "none", append_real(l, "VVSBL", l.m.spd.VVSBL, NIN, true)),
+    KEY("VVSBR", Real, "inlets", "none", append_real(l, "VVSBR", l.m.spd.VVSBR, NIN, true)),
+    KEY("VVSAL", Real, "inlets", "none", append_real(l, "VVSAL", l.m.spd.VVSAL, NIN, true)),
+    KEY("VVSAR", Real, "inlets", "none", append_real(l, "VVSAR", l.m.spd.VVSAR, NIN, true)),
+    KEY("VVSEQ", Real, "inlets", "none", append_equilibrium(l, "VVSEQ", l.m.spd.VVSEQ)),
+    KEY("VVSFQ", Real, "inlets", "none", append_equilibrium(l, "VVSFQ", l.m.spd.VVSFQ)),
+    KEY("VVSBQL", Real, "inlets", "none", append_equilibrium(l, "VVSBQL", l.m.spd.VVSBQL)),
+    KEY("VVSBQR", Real, "inlets", "none", append_equilibrium(l, "VVSBQR", l.m.spd.VVSBQR)),
+    KEY("VVSAQL", Real, "inlets", "none", append_equilibrium(l, "VVSAQL", l.m.spd.VVSAQL)),
+    KEY("VVSAQR", Real, "inlets", "none", append_equilibrium(l, "VVSAQR", l.m.spd.VVSAQR)),
+    KEY("YINLL", Real, "inlets", "none", append_real(l, "YINLL", l.m.spd.YINLL, NIN, true)),
+    KEY("YINLR", Real, "inlets", "none", append_real(l, "YINLR", l.m.spd.YINLR, NIN, true)),
+    KEY("JBCL", Real, "inlets", "none", l.real(l.m.spd.JBCL(latest(l, l.m.spd.NINL, NIN)))),
+    KEY("JBCR", Real, "inlets", "none", l.real(l.m.spd.JBCR(latest(l, l.m.spd.NINL, NIN)))),
+    KEY("IMOR", IntegerField, "inlets", "none",
+        const int v = l.integer_field();
+        A2Spd& s = l.m.spd;
+        latest(l, s.NINL, NIN);
+        if (s.NDRED >= dim::MAXDREDGE) l.too_many("IMOR", dim::MAXDREDGE);
+        ++s.NDRED;
+        s.NDREDT(s.NINL) = s.NDRED;
+        s.IDREDG = 1;
+        current_event(l).IMOR = v),
+    KEY("IDREDS", IntegerField, "inlets", "none",
+        const int v = l.integer_field();
+        current_event(l).IDREDS = v),
+    KEY("IDREDE", IntegerField, "inlets", "none",
+        const int v = l.integer_field();
+        current_event(l).IDREDE = v),
+    KEY("DRDAY", Real, "inlets", "none",
+        l.real(l.drday);
+        l.drday_seen = true),
+    KEY("DREDV", Real, "inlets", "none", dredged_volume(l)),
+
+    // Sediment budget report
+    KEY("ITORVV1", IntegerField, "budget", "none",
+        const int v = l.integer_field();
+        BudgetDefs& b = l.m.budget;
+        if (b.NTORVV >= dim::MAXBUDGET) l.too_many("ITORVV1", dim::MAXBUDGET);
+        b.ITORVV1(++b.NTORVV) = v),
+    KEY("ITORVV2", IntegerField, "budget", "none",
+        const int v = l.integer_field();
+        l.m.budget.ITORVV2(latest(l, l.m.budget.NTORVV, dim::MAXBUDGET)) = v),
+    KEY("ITORVQ1", IntegerField, "budget", "none",
+        const int v = l.integer_field();
+        BudgetDefs& b = l.m.budget;
+        if (b.NTORVQ >= dim::MAXBUDGET) l.too_many("ITORVQ1", dim::MAXBUDGET);
+        b.ITORVQ1(++b.NTORVQ) = v),
+    KEY("ITORVQ2", IntegerField, "budget", "none",
+        const int v = l.integer_field();
+        l.m.budget.ITORVQ2(latest(l, l.m.budget.NTORVQ, dim::MAXBUDGET)) = v),
+};
+
+#undef KEY
+
+}  // namespace
+
+const std::vector<ConfigKey>& config_keys() { return kKeys; }
+
+const ConfigKey* find_config_key(std::string_view name) {
+  for (const auto& k : kKeys)
+    if (name == k.name) return &k;
+  return nullptr;
+}
+
+}  // namespace shoalix

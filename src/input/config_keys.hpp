@@ -1,0 +1,89 @@
+// The configuration keys: one table of key, value form, topic, default and
+// handler drives the configuration reader; the user guide's key reference is
+// checked against the same table.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/array.hpp"
+
+namespace shoalix {
+
+struct Model;
+
+enum class ValueForm {
+  Marker,        // no value; marks the file
+  Real,          // one free-format real
+  Integer,       // one free-format integer
+  RealList,      // free-format list of reals on one line
+  IntegerList,   // free-format list of integers on one line
+  IntegerField,  // one integer in the first 8 characters
+  LogicalField,  // one logical in the first 7 characters
+  Text,          // text, cut to the target width
+  FileName,      // text; a leading double quote allows blanks up to the next one
+  Record,        // several free-format values of different kinds
+};
+
+const char* value_form_name(ValueForm form);
+
+// The line being handled and the reader's private state.
+class KeyLine {
+ public:
+  KeyLine(Model& model, std::string_view record, std::string_view value,
+          std::unordered_map<std::string, int>& counts, float& drday, bool& drday_seen)
+      : m(model), record_(record), value_(value), counts_(counts), drday(drday),
+        drday_seen(drday_seen) {}
+
+  Model& m;
+
+  // Stops the run with "Invalid config data: " and the start of the line.
+  [[noreturn]] void invalid() const;
+  // Stops the run when a list grows beyond its capacity.
+  [[noreturn]] void too_many(std::string_view key, int limit) const;
+
+  // Value readers; each stops the run on a value that cannot be read. The
+  // free-format readers leave the target unchanged when no value is given.
+  void real(float& target) const;
+  void real(double& target) const;
+  void integer(int& target) const;
+  int integer_field() const;
+  bool logical_field() const;
+  std::string text(std::size_t width) const;
+  std::string file_name() const;
+  void real_list(Array1<float>& target) const;
+  void integer_list(Array1<int>& target) const;
+  // Free-format items of a record (texts kept as they stand).
+  std::vector<std::string> items(int n) const;
+
+  // Running count of a list key, starting at 0 for every run.
+  int& count(const std::string& key) { return counts_[key]; }
+
+  std::string_view value() const { return value_; }
+
+ private:
+  std::string_view record_;
+  std::string_view value_;
+  std::unordered_map<std::string, int>& counts_;
+
+ public:
+  float& drday;       // duration of the next dredging volume (days)
+  bool& drday_seen;
+};
+
+struct ConfigKey {
+  const char* name;
+  ValueForm form;
+  const char* topic;
+  const char* default_value;
+  void (*apply)(KeyLine& line);
+};
+
+// Every recognised key.
+const std::vector<ConfigKey>& config_keys();
+// The key of that (upper-case) name, or nullptr.
+const ConfigKey* find_config_key(std::string_view name);
+
+}  // namespace shoalix

@@ -1,0 +1,172 @@
+#include "input/getcfg.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "driver/model.hpp"
+#include "input/config_keys.hpp"
+#include "input/text_utils.hpp"
+
+namespace shoalix {
+
+namespace {
+
+constexpr std::size_t RECORD_WIDTH = 255;
+constexpr std::size_t KEY_WIDTH = 15;
+
+// Selection sort of the first n walls into ascending order (the first of
+// equal values wins), carrying the permutation in index.
+void sort_walls(Array1<int>& walls, Array1<int>& index, int n) {
+  for (int i = 1; i <= n - 1; ++i) {
+    int smallest = i;
+    for (int j = i + 1; j <= n; ++j)
+      if (walls(j) < walls(smallest)) smallest = j;
+    std::swap(walls(i), walls(smallest));
+    std::swap(index(i), index(smallest));
+  }
+}
+
+// Reorders the first n entries of a companion list by the permutation.
+void reorder(Array1<float>& list, const Array1<int>& index, int n) {
+  Array1<float> old = list;
+  for (int i = 1; i <= n; ++i) list(i) = old(index(i));
+}
+
+void sort_groin_lists(A2Spd& s) {
+  const int nndg = std::min(s.NNDG, dim::MAXNDG);
+  sort_walls(s.IXNDG, s.INDXNDG, nndg);
+  reorder(s.YNDG, s.INDXNDG, nndg);
+  reorder(s.PNDG, s.INDXNDG, nndg);
+  const int ndg = std::min(s.NDG, dim::MAXNDG);
+  sort_walls(s.IXDG, s.INDXDG, ndg);
+  reorder(s.YDG, s.INDXDG, ndg);
+  reorder(s.DDG, s.INDXDG, ndg);
+  reorder(s.PDG, s.INDXDG, ndg);
+}
+
+// "(ft)" or "(m)": left-justified and lower-cased in place; returns 2 for
+// feet, 1 for metres and 0 for anything else.
+int unit_system(std::string& text) {
+  text.resize(6, ' ');
+  LHJUST(text, 6);
+  LOCASE(text, 6);
+  if (text.substr(1, 2) == "ft") return 2;
+  if (text[1] == 'm') return 1;
+  return 0;
+}
+
+}  // namespace
+
+void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE,
+                     Array1<float>& OUT, float factor, const char* message) {
+  const int nx = m.cfg.NX;
+  // Never write beyond the wall arrays, whatever NX and the end cells hold.
+  const int last_wall = std::min(nx + 1, MAXWALLS);
+  auto set = [&](int from, int to, float v) {
+    for (int j = std::max(from, 1); j <= std::min(to, last_wall); ++j) OUT(j) = v * factor;
+  };
+  int ns = 1;
+  for (int i = 1; i <= last_wall; ++i) {
+    if (NE(i) == 0 || NE(i) == nx) {
+      if (i == 1) {
+        m.console(FreeRecord() << message);
+        m.print(FreeRecord() << message);
+      }
+      set(ns, nx + 1, VARIN(i));
+      break;
+    }
+    set(ns, NE(i), VARIN(i));
+    ns = NE(i) + 1;
+  }
+}
+
+int GETCFG(Model& m, const std::string& path) {
+  A2Cfg& c = m.cfg;
+  A2Spd& s = m.spd;
+
+  // Opening.
+  if (trimmed(path).empty()) ERRGEN("Specify a config file");
+  InputText file;
+  if (file.open(path) == InputText::OpenStatus::Failed) ERRGEN("Cannot not open config file");
+  m.console(FreeRecord() << "Reading CONFIGFILE: " << trimmed(path));
+
+  bool marker = false;
+  std::unordered_map<std::string, int> counts;
+  float drday = 0.0f;
+  bool drday_seen = false;
+
+  // Line loop.
+  std::string record;
+  while (file.read_line(record)) {
+    if (record.size() > RECORD_WIDTH) record.resize(RECORD_WIDTH);
+    const auto colon = record.find(':');
+    const std::size_t ic = colon == std::string::npos ? 0 : colon + 1;  // one-based
+    std::string key = ic > 1 ? record.substr(0, ic - 1) : std::string();
+    if (key.size() > KEY_WIDTH) continue;  // can never name a key
+    UPCASE(key, static_cast<int>(key.size()));
+    key = trimmed(key);
+    if (key == "SHOALIX") marker = true;
+
+    std::string value = record.substr(ic);
+    value.resize(RECORD_WIDTH - ic, ' ');
+    LHJUST(value, static_cast<int>(value.size()));
+    if (value.empty() || value[0] == ' ') continue;
+
+    const ConfigKey* k = find_config_key(key);
+    if (k == nullptr) continue;
+    const std::string recdat = trimmed(value);
+    KeyLine line(m, record, recdat, counts, drday, drday_seen);
+    k->apply(line);
+  }
+
+  // Groin list ordering.
+  sort_groin_lists(s);
+
+  // Closing checks and derived settings.
+  if (!marker) ERRGEN("Configuration file not targeted for Shoalix");
+  if (c.SHRINIFIL.empty()) ERRGEN("Initial Shoreline filename omitted in config file");
+  if (m.io.wave.empty() || trimmed(c.WAVINFIL).empty())
+    ERRGEN("WAVEINFILE filename omitted in config file");
+  if (s.NDG >= 1 && (counts["DDG"] == 0 || counts["DDG last zero"] == 1)) {
+    m.console(FreeRecord() << "Diffracting groin depth file DDG omitted or set to  zero in config file");
+    return 0;
+  }
+
+  expand_segments(m, c.K1VARIN, c.IK1NE, c.K1N, 1.0f, "No IK1END specified. K1 is constant alongshore");
+  expand_segments(m, c.K2VARIN, c.IK2NE, c.K2N, 1.0f, "No IK2END specified. K2 is constant alongshore");
+  expand_segments(m, c.HCNGFVARIN, c.IHCNGFNE, m.xrw.HCNGF, 1.0f,
+                  "No IHAMPEND specified. HAMP is constant alongshore");
+  expand_segments(m, c.ZCNGFVARIN, c.IZCNGFNE, m.xrw.ZCNGF, 1.0f,
+                  "No ITHETAAMPEND specified. THETAAMP is constant alongshore");
+  expand_segments(m, c.ZCNGAVARIN, c.IZCNGANE, m.xrw.ZCNGA, 3.141593f / 180.0f,
+                  "No ITHETADELEND specified. THETADEL is constant alongshore");
+  expand_segments(m, c.ABHVARIN, c.IABHNE, c.ABH, 1.0f,
+                  "No IBERMHTEND specified. BERMHT is constant alongshore");
+  expand_segments(m, c.DCLOSVARIN, c.IDCLOSNE, c.DCLOS, 1.0f,
+                  "No IDCLOSEND specified. DCLOS is constant alongshore");
+
+  if (c.PRTOUT && trimmed(c.PRTFIL).empty()) ERRGEN("PRTFILE filename omitted in config file");
+  // Print-file lines kept until now have nowhere to go without a print file.
+  if (!m.io.print.is_open()) {
+    m.io.print.discard_pending();
+    m.io.print.keep_until_open(false);
+  }
+  c.PRWARNI = c.PRWARN ? 1 : 0;
+
+  switch (unit_system(c.GENUNITS)) {
+    case 2: c.IUNITS = 2; c.VOLUNIT = "CY"; break;
+    case 1: c.IUNITS = 1; c.VOLUNIT = "M3"; break;
+    default: ERRGEN("GENUNITS must be (ft) or (m)");
+  }
+  switch (unit_system(c.WAVUNITS)) {
+    case 2: c.WAVFAC = 0.3048f; break;
+    case 1: c.WAVFAC = 1.0f; break;
+    default: ERRGEN("WAVUNITS must be (ft) or (m)");
+  }
+  if (c.SIMDATE < c.SIMDATS) ERRGEN("SIMDATE must be >= SIMDATS");
+  if (!(c.DT > 0.0f)) ERRGEN("DT must be > 0.");
+  if (!(c.DTSAVE > 0.0f)) ERRGEN("DTSAVE must be > 0.");
+  return 1;
+}
+
+}  // namespace shoalix

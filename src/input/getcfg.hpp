@@ -1,0 +1,26 @@
+// The configuration reader.
+#pragma once
+
+#include <string>
+
+#include "core/array.hpp"
+
+namespace shoalix {
+
+struct Model;
+
+// Reads the configuration file at `path` into the model: stores every
+// recognised key, opens the print file and the named input files, sorts the
+// groin lists, applies the closing checks and expands the alongshore-varying
+// parameters. Returns 1 on success and 0 when the run must end silently (a
+// diffracting groin without its tip depth). Fatal errors end the run through
+// ERRGEN.
+int GETCFG(Model& m, const std::string& path);
+
+// Expands one alongshore-varying parameter (values VARIN over segments that
+// end at the cells in NE) into OUT(1..NX+1). Writes `message` to the console
+// and the print file when the whole coast is one segment.
+void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE,
+                     Array1<float>& OUT, float factor, const char* message);
+
+}  // namespace shoalix

@@ -1,0 +1,251 @@
+#include "input/getcfg.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "input/config_keys.hpp"
+#include "test_support.hpp"
+
+namespace shoalix {
+namespace {
+
+using test::TempDir;
+
+// A configuration that passes every closing check.
+std::string base_config(const TempDir& d) {
+  return "SHOALIX:\nINIFILE: " + d.file("shore.dat") + "\nWAVEID: 1 10.0 0 " + d.file("w.dat") +
+         "\nNX: 60\nDT: 3\nDTSAVE: 24\nGENUNITS: (m)\nPRFILE: " + d.file("run.prt") + "\n";
+}
+
+struct Reading {
+  std::unique_ptr<Model> model;
+  std::ostringstream console;
+  test::Outcome outcome;
+  int status = -1;
+};
+
+std::unique_ptr<Reading> read_config(const TempDir& d, const std::string& text) {
+  auto r = std::make_unique<Reading>();
+  r->model = std::make_unique<Model>(r->console);
+  const std::string path = d.write("run.cfg", text);
+  r->outcome = test::capture(*r->model, r->console, [&](Model& m) { r->status = GETCFG(m, path); });
+  r->model->io.close_all();
+  return r;
+}
+
+struct ValueCase {
+  const char* lines;
+  std::function<void(const Model&)> check;
+};
+
+TEST(ConfigReader, ValueFormsAndKeyRules) {
+  const ValueCase cases[] = {
+      {"nx: 120", [](const Model& m) { EXPECT_EQ(m.cfg.NX, 120); }},
+      {"NX  : 120", [](const Model& m) { EXPECT_EQ(m.cfg.NX, 120); }},
+      {" NX: 120", [](const Model& m) { EXPECT_EQ(m.cfg.NX, 60); }},  // leading blank: no key
+      {"K1:", [](const Model& m) { EXPECT_FLOAT_EQ(m.cfg.K1VARIN(1), 0.0f); }},
+      {"DX: 100 100, 120", [](const Model& m) {
+         EXPECT_FLOAT_EQ(m.cfg.DX(1), 100.0f);
+         EXPECT_FLOAT_EQ(m.cfg.DX(3), 120.0f);
+         EXPECT_FLOAT_EQ(m.cfg.DX(4), 0.0f);
+       }},
+      {"DX: 5 / 7", [](const Model& m) { EXPECT_FLOAT_EQ(m.cfg.DX(2), 0.0f); }},
+      {"SIMDATS: 200001019\nSIMDATE: 20010101", [](const Model& m) { EXPECT_EQ(m.cfg.SIMDATS, 20000101); }},
+      // Blanks inside the 8-character field are ignored; what lies beyond is not read.
+      {"SIMDATS: 2000 0101\nSIMDATE: 20010101", [](const Model& m) { EXPECT_EQ(m.cfg.SIMDATS, 2000010); }},
+      {"PRTOUT: F", [](const Model& m) { EXPECT_FALSE(m.cfg.PRTOUT); }},
+      {"PRWARN: .false.", [](const Model& m) { EXPECT_EQ(m.cfg.PRWARNI, 0); }},
+      {"PRTOUT: .true.", [](const Model& m) { EXPECT_TRUE(m.cfg.PRTOUT); }},
+      {"TITLE: 12345678901234567890123456789012345678901234567890123456789012345678",
+       [](const Model& m) { EXPECT_EQ(m.cfg.TITLE.size(), 64u); EXPECT_EQ(m.cfg.TITLE.back(), '4'); }},
+      {"DXFILE: \"my cells.dat\" ignored", [](const Model& m) { EXPECT_EQ(m.cfg.DXFIL, "my cells.dat  ignored"); }},
+      {"DXFILE: \"no closing quote", [](const Model& m) { EXPECT_EQ(m.cfg.DXFIL, "no closing quote"); }},
+      {"AZIMUTH: 135", [](const Model& m) { EXPECT_FLOAT_EQ(m.cfg.AZIMREF, 45.0f); }},
+      {"GENUNITS:   (FT)", [](const Model& m) {
+         EXPECT_EQ(m.cfg.IUNITS, 2);
+         EXPECT_EQ(m.cfg.VOLUNIT, "CY");
+         EXPECT_EQ(m.cfg.GENUNITS, "(ft)  ");
+       }},
+      {"WAVUNITS: (ft)", [](const Model& m) { EXPECT_FLOAT_EQ(m.cfg.WAVFAC, 0.3048f); }},
+      {"THISKEYISWAYTOOLONG: 5\nUNKNOWN: 3\njust a comment", [](const Model& m) { EXPECT_EQ(m.cfg.NX, 60); }},
+      // Groin lists are sorted by wall with their companions.
+      {"IXNDG: 40\nYNDG: 100\nIXNDG: 12\nYNDG: 50", [](const Model& m) {
+         EXPECT_EQ(m.spd.IXNDG(1), 12);
+         EXPECT_EQ(m.spd.IXNDG(2), 40);
+         EXPECT_FLOAT_EQ(m.spd.YNDG(1), 50.0f);
+         EXPECT_FLOAT_EQ(m.spd.YNDG(2), 100.0f);
+       }},
+      {"IXDG: 30\nYDG: 1\nDDG: 3\nPDG: 0.1\nIXDG: 20\nYDG: 2\nDDG: 4\nPDG: 0.2", [](const Model& m) {
+         EXPECT_EQ(m.spd.IXDG(1), 20);
+         EXPECT_FLOAT_EQ(m.spd.YDG(1), 2.0f);
+         EXPECT_FLOAT_EQ(m.spd.DDG(1), 4.0f);
+         EXPECT_FLOAT_EQ(m.spd.PDG(2), 0.1f);
+       }},
+      // Segments of alongshore-varying parameters.
+      {"K1: 0.5 0.7\nIK1END: 30", [](const Model& m) {
+         EXPECT_FLOAT_EQ(m.cfg.K1N(30), 0.5f);
+         EXPECT_FLOAT_EQ(m.cfg.K1N(31), 0.7f);
+         EXPECT_FLOAT_EQ(m.cfg.K1N(61), 0.7f);
+       }},
+      {"K1: 0.5 0.7", [](const Model& m) { EXPECT_FLOAT_EQ(m.cfg.K1N(61), 0.5f); }},
+      {"THETADEL: 180", [](const Model& m) { EXPECT_NEAR(m.xrw.ZCNGA(1), 3.141593f, 1e-6); }},
+      // Breakwater method presets and the switch between methods.
+      {"TRANDB: 0.5\nKTMETDB: 2\nPDB: 0.3", [](const Model& m) {
+         EXPECT_EQ(m.spd.KTVAR, 1);
+         EXPECT_FLOAT_EQ(m.spd.PDB(1), 0.3f);
+       }},
+      {"KTMETDB: 1\nTRANDB: 0.5", [](const Model& m) {
+         EXPECT_EQ(m.spd.KTVAR, 0);
+         EXPECT_FLOAT_EQ(m.spd.PDB(1), 1.0f);
+       }},
+      {"VVSEQ: 0", [](const Model& m) { EXPECT_FLOAT_EQ(m.spd.VVSEQ(1), 0.00001f); }},
+      {"IINLS: 10\nIMOR: 3\nDRDAY: 10\nDREDV: 3000", [](const Model& m) {
+         ASSERT_EQ(m.spd.dredge_events.size(), 1u);
+         EXPECT_FLOAT_EQ(m.spd.dredge_events[0].DREDV, 37.5f);
+         EXPECT_EQ(m.spd.NDREDT(1), 1);
+       }},
+      {"ITORVV1: 3\nITORVV2: 9", [](const Model& m) { EXPECT_EQ(m.budget.ITORVV2(1), 9); }},
+      {"HAMP: 1.5,2*0.5\nIHAMPEND: 10 20", [](const Model& m) {
+         EXPECT_FLOAT_EQ(m.xrw.HCNGF(10), 1.5f);
+         EXPECT_FLOAT_EQ(m.xrw.HCNGF(11), 0.5f);
+         EXPECT_FLOAT_EQ(m.xrw.HCNGF(61), 0.5f);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    TempDir d;
+    auto r = read_config(d, base_config(d) + c.lines + "\n");
+    ASSERT_FALSE(r->outcome.stopped) << r->outcome.error;
+    EXPECT_EQ(r->status, 1);
+    c.check(*r->model);
+  }
+}
+
+TEST(ConfigReader, MessagesWrittenWhileReading) {
+  TempDir d;
+  auto r = read_config(d, base_config(d) + "TITLE: Test run\nVVSEQ: 0\nK1: 0.5\n");
+  EXPECT_NE(r->console.str().find(" Simulation Title: Test run\n"), std::string::npos);
+  EXPECT_NE(r->console.str().find(" VVSEQ cannot = 0; resetting to 0.00001\n"), std::string::npos);
+  EXPECT_NE(r->console.str().find(" No IK1END specified. K1 is constant alongshore\n"), std::string::npos);
+  // The print file gets the reset line and the segment messages too, even
+  // though the reset came before the print file was named.
+  const std::string prt = d.read("run.prt");
+  EXPECT_NE(prt.find(" VVSEQ cannot = 0; resetting to 0.00001\n"), std::string::npos);
+  EXPECT_NE(prt.find(" No IDCLOSEND specified. DCLOS is constant alongshore\n"), std::string::npos);
+}
+
+TEST(ConfigReader, FatalMessages) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  TempDir d;
+  const std::string ok = base_config(d);
+  const std::string wave = "WAVEID: 1 10.0 0 " + d.file("w.dat") + "\n";
+  const std::string ini =
+      "INIFILE: " + d.file("shore.dat") + "\nPRFILE: " + d.file("run.prt") + "\n";
+  const Case cases[] = {
+      {ok + "NX: 12.5", "ERROR: Invalid config data: NX: 12.5"},
+      {ok + "PRTOUT: maybe", "ERROR: Invalid config data: PRTOUT: maybe"},
+      {ok + "SIMDATS: 2000x101", "ERROR: Invalid config data: SIMDATS: 2000x101"},
+      {ok + "DT: 1e999", "ERROR: Invalid config data: DT: 1e999"},
+      {ok + "NUMWAVES: two", "ERROR: Invalid config data: NUMWAVES: two"},
+      {ok + "KTIDE: fast", "ERROR: Invalid config data: KTIDE: fast"},
+      {ok + "WAVEID: 1 10.0", "ERROR: Invalid config data: WAVEID: 1 10.0"},
+      {ok + "ISWEND: 12", "ERROR: Invalid config data: ISWEND: 12"},
+      {ok + "D50DB: 0.3", "ERROR: Invalid config data: D50DB: 0.3"},
+      {ok + "IINLS: 5\nIMOR: 1\nDREDV: 100", "ERROR: Invalid config data: DREDV: 100"},
+      {ok + "IINLS: 5\nIMOR: 1\nDRDAY: 0\nDREDV: 100", "ERROR: Invalid config data: DREDV: 100"},
+      {ok + "NX: " + std::string(300, '9'),
+       "ERROR: Invalid config data: NX: " + std::string(48, '9')},
+      {ini + wave + "DT: 1\nDTSAVE: 1\nGENUNITS: (m)", "ERROR: Configuration file not targeted for Shoalix"},
+      {"SHOALIX:\n" + wave, "ERROR: Initial Shoreline filename omitted in config file"},
+      {"SHOALIX:\n" + ini, "ERROR: WAVEINFILE filename omitted in config file"},
+      {"SHOALIX:\n" + ini + wave + "GENUNITS: m", "ERROR: GENUNITS must be (ft) or (m)"},
+      {"SHOALIX:\n" + ini + wave + "WAVUNITS: yd", "ERROR: WAVUNITS must be (ft) or (m)"},
+      {"SHOALIX:\n" + ini + wave + "SIMDATS: 20000102\nSIMDATE: 20000101",
+       "ERROR: SIMDATE must be >= SIMDATS"},
+      {"SHOALIX:\n" + ini + wave, "ERROR: DT must be > 0."},
+      {"SHOALIX:\n" + ini + wave + "DT: 1", "ERROR: DTSAVE must be > 0."},
+      {"SHOALIX:\nINIFILE: x\n" + wave + "DT: 1\nDTSAVE: 1\nPRTOUT: T",
+       "ERROR: PRTFILE filename omitted in config file"},
+      {ok + "BFDATS: 1\n" + [] {
+         std::string s;
+         for (int i = 0; i < 250; ++i) s += "BFDATS: 1\n";
+         return s;
+       }(),
+       "ERROR: BFDATS: more than 250 entries in config file"},
+      // The marker check comes first, after every line was read.
+      {ini + wave, "ERROR: Configuration file not targeted for Shoalix"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(c.text.rfind('\n', c.text.size() - 2) + 1));
+    auto r = read_config(d, c.text + "\n");
+    EXPECT_TRUE(r->outcome.stopped);
+    EXPECT_EQ(r->outcome.error, c.message);
+  }
+}
+
+TEST(ConfigReader, MissingGroinDepthEndsSilently) {
+  TempDir d;
+  auto r = read_config(d, base_config(d) + "IXDG: 10\nYDG: 20\nDDG: 3\nIXDG: 20\nYDG: 20\nDDG: 0\n");
+  EXPECT_FALSE(r->outcome.stopped);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_NE(r->console.str().find(
+                " Diffracting groin depth file DDG omitted or set to  zero in config file"),
+            std::string::npos);
+}
+
+TEST(ConfigReader, MissingConfigFileReadsAsEmpty) {
+  TempDir d;
+  std::ostringstream console;
+  Model model(console);
+  auto o = test::capture(model, console, [&](Model& mm) { GETCFG(mm, d.file("nothing.cfg")); });
+  EXPECT_EQ(o.error, "ERROR: Configuration file not targeted for Shoalix");
+  EXPECT_FALSE(std::filesystem::exists(d.file("nothing.cfg")));
+}
+
+// Hostile lines never crash the reader or read past a buffer: each ends in a
+// message or is skipped.
+TEST(ConfigReader, HostileLinesEndInMessages) {
+  TempDir d;
+  std::string junk;
+  for (int c = 1; c < 256; ++c) junk += static_cast<char>(c);
+  const std::string lines[] = {
+      "DX: " + std::string(5000, '1'),
+      "K1:" + std::string(100000, ' ') + "0.5",
+      std::string(100000, 'x') + ": 5",
+      "NX:" + junk,
+      "TITLE:" + junk,
+      "IK1END: 99999 -5 3",
+      "NX: 99999999999999999999",
+      "SIMDATS: -",
+      "WAVEID: 'unterminated",
+      "PRDATE: " + std::string(20, '9'),
+      "DX: 1*",
+      "DX: 2000000000*1.5",
+      std::string("NX: 1\0002", 8),
+  };
+  for (const auto& l : lines) {
+    auto r = read_config(d, base_config(d) + l + "\n");
+    if (r->outcome.stopped) {
+      EXPECT_EQ(r->outcome.error.rfind("ERROR: ", 0), 0u);
+    }
+  }
+}
+
+TEST(ConfigKeys, EveryKeyIsUniqueAndUpperCase) {
+  std::set<std::string> seen;
+  for (const auto& k : config_keys()) {
+    EXPECT_TRUE(seen.insert(k.name).second) << k.name;
+    std::string up = k.name;
+    UPCASE(up, static_cast<int>(up.size()));
+    EXPECT_EQ(up, k.name);
+    EXPECT_LE(up.size(), 15u);
+  }
+}
+
+}  // namespace
+}  // namespace shoalix
