@@ -78,7 +78,7 @@ void OFFIN(const Array1<double>& YOFFIN, Array1<float>& YOFF, int N, int& ISMOOT
 
     // Working copy of the line being smoothed (no allocation per step).
     SHOALIX_CHECK_INDEX(N <= dim::MAXCELLS, "cell count", N, dim::MAXCELLS);
-    Work yy;
+    Work yy{};
     for (int i = 1; i <= N; ++i) yy[static_cast<std::size_t>(i - 1)] = static_cast<float>(YOFFIN(i));
 
     // Two passes: the second smooths the result of the first.
