@@ -1,0 +1,20 @@
+// Incipient breaking of a wave over straight, parallel depth contours.
+#pragma once
+
+namespace shoalix {
+
+struct BreakResult {
+  float KB;      // wave number at breaking (1/m)
+  float HB;      // breaking wave height (m)
+  float THETAB;  // breaking wave angle (radians, model frame)
+  float CGB;     // group velocity at breaking (m/s)
+};
+
+// Direct (non-iterative) solution for the breaking point of a wave known at a
+// reference depth: wave number k, height H, period T, angle theta, ratio
+// n = Cg/C there, contour orientation phi and breaker index gamma = Hb/db.
+// g = 9.806. The wave number and group velocity at breaking come from DISP at
+// the breaking depth.
+BreakResult BREAK(float k, float H, float T, float theta, float n, float phi, float gamma);
+
+}  // namespace shoalix
