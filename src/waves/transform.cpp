@@ -1,0 +1,277 @@
+#include "waves/transform.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "core/fixed_format.hpp"
+#include "driver/model.hpp"
+#include "input/text_utils.hpp"
+#include "waves/brk.hpp"
+#include "waves/disp.hpp"
+#include "waves/offin.hpp"
+
+namespace shoalix {
+
+void offshore_contour(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const int nx = c.NX;
+  for (int i = 1; i <= nx; ++i) o.YOFFIN(i) = o.Y(i);
+  // Across an inlet the contour follows a straight line between the cells
+  // on either side of it.
+  for (int k = 1; k <= m.spd.NINL; ++k) {
+    const int a = m.spd.IINLS(k) - 1, b = m.spd.IINLE(k) + 1;
+    if (a < 1 || b > nx) continue;
+    for (int i = m.spd.IINLS(k); i <= m.spd.IINLE(k); ++i) {
+      const double f = (c.XCOORD(i) - c.XCOORD(a)) / (c.XCOORD(b) - c.XCOORD(a));
+      o.YOFFIN(i) = o.YOFFIN(a) + (o.YOFFIN(b) - o.YOFFIN(a)) * f;
+    }
+  }
+  if (c.IREG != 3) {
+    std::string note;
+    OFFIN(o.YOFFIN, o.YOFF, nx, m.cfg.ISMOOTH, &note);
+    if (!note.empty()) m.print(FreeRecord() << note);
+  }
+  auto angle = [&](int a, int b) {
+    return std::atan((o.YOFF(b) - o.YOFF(a)) / ((c.DX(b) + c.DX(a)) / 2.0f));
+  };
+  o.ZOC(1) = nx >= 2 ? angle(1, 2) : 0.0f;
+  for (int i = 2; i <= nx; ++i) o.ZOC(i) = angle(i - 1, i);
+  o.ZOC(nx + 1) = o.ZOC(nx);
+}
+
+bool is_calm_step(const Model& m) {
+  for (int i = 1; i <= m.cfg.NX; ++i)
+    if (m.xrw.TRF(i) <= 0.0f || m.xrw.HRF(i) == 0.0f) return true;
+  return false;
+}
+
+bool offshore_direction_ok(const Model& m) { return m.osw.ZOFF < 90.0f && m.osw.ZOFF > -90.0f; }
+
+void set_step_wave(Model& m) {
+  const float PI = m.cfg.PI, GRAV = m.cfg.GRAV;
+  m.oth.THETA0 = m.osw.ZOFF * PI / 180.0f;
+  m.oth.OMEGA = 2.0f * PI / m.osw.TOFF;
+  m.oth.AKDEEP = m.oth.OMEGA * m.oth.OMEGA / GRAV;
+}
+
+void check_wave_balance(Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Xrw& x = m.xrw;
+  for (int i = 1; i <= c.NX; ++i) {
+    const float ht = x.HRF(i) / x.TRF(i);
+    m.oth.DLTZ(i) = 2.28f * x.HRF(i) - 68.5f * ht * ht / c.GRAV;
+    if (m.oth.DLTZ(i) <= 0.0f) {
+      m.print(FreeRecord() << " ERROR. BAD BALANCE IN WAVE INPUT PARAMETERS");
+      m.print(FreeRecord() << " CAUSING DLTZ TO BE ZERO OR NEGATIVE.");
+      m.print(FreeRecord() << " PLEASE CHECK YOUR WAVE INPUT PARAMETERS.");
+      m.print(FreeRecord() << " CURRENT TIME STEP:" << c.IT);
+      m.print(FreeRecord() << " CURRENT INDEX:" << i);
+      FreeRecord h, t, z;
+      h << " HRF:";
+      t << " TRF:";
+      z << " ZRFPRTOUT:";
+      for (int j = 1; j <= c.NX; ++j) {
+        h << x.HRF(j);
+        t << x.TRF(j);
+        z << x.ZRFPRTOUT(j);
+      }
+      m.print(h);
+      m.print(t);
+      m.print(z);
+      ERRGEN("ERROR. DLTZ is negative. Please check input wave parameters.");
+    }
+  }
+}
+
+void shoreline_orientation(Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  const int nx = c.NX;
+  auto angle = [&](int a, int b) {
+    const double dx = 0.5 * (static_cast<double>(c.DX(a)) + static_cast<double>(c.DX(b)));
+    return static_cast<float>(std::atan((o.Y(b) - o.Y(a)) / dx));
+  };
+  int next = 1;  // pointer to the next groin in wall order
+  for (int i = 1; i <= nx; ++i) {
+    o.ZSC(i) = i == 1 ? (nx >= 2 ? angle(1, 2) : 0.0f) : angle(i - 1, i);
+    if (next <= s.NGR && i == s.IXGR(next)) {
+      // At a groin the orientation is the mean over the groin cell and its
+      // neighbours (the right neighbour still holds its previous value).
+      if (i > 1 && s.LDG(i) != -2 && s.LDG(i) != 3)
+        o.ZSC(i) = (o.ZSC(i - 1) + o.ZSC(i) + o.ZSC(i + 1)) / 3.0f;
+      ++next;
+    }
+  }
+  o.ZSC(nx + 1) = o.ZSC(nx);
+  if (s.LDG(1) == 1 || s.LDG(1) == -1) {
+    o.ZSC(1) = c.LBCTYPE == 2
+                   ? 0.0f
+                   : static_cast<float>(std::atan((o.Y(1) - (s.YGR(1) - c.LGROINY)) / c.DX(1)));
+  }
+  if (s.LDG(nx + 1) == 1 || s.LDG(nx + 1) == -1) {
+    o.ZSC(nx + 1) =
+        c.RBCTYPE == 2
+            ? 0.0f
+            : static_cast<float>(std::atan(((s.YGR(s.NGR) - c.RGROINY) - o.Y(nx)) / c.DX(nx)));
+  }
+}
+
+void undiffracted_breaking(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Xrw& x = m.xrw;
+  A2Other& o = m.oth;
+  for (int i = 1; i <= c.NX + 1; ++i) {
+    const DispResult ref = DISP(x.TRF(i), x.DRF(i));
+    x.CGRF(i) = ref.CG;
+    x.KRF(i) = ref.K;
+    // A wave travelling away from this part of the contour breaks as a
+    // normally incident wave on a shore-parallel contour.
+    if (std::fabs(m.osw.ZOFF - o.ZOC(i) * 180.0f / c.PI) >= 90.0f) {
+      x.ZRF(i) = 0.0f;
+      o.ZOC(i) = 0.0f;
+    }
+    const BreakResult b = BREAK(x.KRF(i), x.HRF(i), x.TRF(i), x.ZRF(i), ref.N, o.ZOC(i), c.GAMMA);
+    o.KBR(i) = b.KB;
+    o.HBR(i) = b.HB;
+    o.ZBR(i) = b.THETAB;
+    o.CGBR(i) = b.CGB;
+    if (x.HRF(i) > 0.0f) o.WAVES_SEEN = 1;
+  }
+}
+
+void setup_windows(Model& m) {
+  // Without diffracting structures the tip list holds only the two grid
+  // ends: one open window over the whole coast.
+  A2Spd& s = m.spd;
+  s.NWIN = 1;
+  s.NWINOPEN = 1;
+  s.TRANDB(1) = 1.0f;
+}
+
+void HZSUM(Model& m, int k, int nwinopen, int i1, int i2) {
+  A2Other& o = m.oth;
+  const int nw = m.cfg.NX + 1;
+  if (k == 1) {
+    for (int i = 1; i <= nw; ++i) {
+      o.HBTOT(i) = 0.0f;
+      o.ZBTOT(i) = 0.0f;
+      o.HZTOT(i) = 0.0f;
+    }
+  }
+  for (int i = i1; i <= i2; ++i) {
+    o.HBTOT(i) += o.HB(i) * o.HB(i);
+    o.HZTOT(i) += o.HB(i) * o.HB(i) * std::sin(2.0f * o.ZB(i));
+  }
+  if (k == nwinopen) {
+    for (int i = 1; i <= nw; ++i) {
+      const float s = o.HBTOT(i);
+      if (s > 0.0f) {
+        o.HBTOT(i) = std::sqrt(s);
+        o.ZBTOT(i) = 0.5f * std::asin(o.HZTOT(i) / s);
+      } else {
+        o.HBTOT(i) = 0.0f;
+        o.ZBTOT(i) = 0.0f;
+      }
+    }
+  }
+}
+
+namespace {
+
+// Smoothing of the combined field next to groins and tombolos.
+void smooth_breaking_field(Model& m) {
+  const int nx = m.cfg.NX;
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  for (int i = 2; i <= nx; ++i) {
+    o.ITRAP(i) = 0;
+    if (s.LDG(i) == 1 || (s.LDB(i - 1) == -1 && s.LDB(i) == -1)) {
+      o.HB2(i) = o.HBTOT(i);
+      o.ZB2(i) = o.ZBTOT(i);
+    } else if (s.LDG(i + 1) == 1 || s.LDB(i) == -1) {
+      o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i - 1)) / 4.0f;
+      o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i - 1)) / 4.0f;
+    } else if (s.LDG(i - 1) == 1 || s.LDB(i - 1) == -1) {
+      o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i + 1)) / 4.0f;
+      o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i + 1)) / 4.0f;
+    } else {
+      o.HB2(i) = (2.0f * o.HBTOT(i) + o.HBTOT(i - 1) + o.HBTOT(i + 1)) / 4.0f;
+      o.ZB2(i) = (2.0f * o.ZBTOT(i) + o.ZBTOT(i - 1) + o.ZBTOT(i + 1)) / 4.0f;
+    }
+  }
+  for (int i = 2; i <= nx; ++i) {
+    o.HBTOT(i) = o.HB2(i);
+    o.ZBTOT(i) = o.ZB2(i);
+  }
+}
+
+// The combined breaking field of the last step of the run.
+void print_last_step_waves(Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Other& o = m.oth;
+  const int nw = c.NX + 1;
+  m.print_line("");
+  m.print_line("");
+  m.print(FreeRecord() << "********************");
+  m.print(FreeRecord() << " LAST TIME STEP. DIFFRACTED WAVES ALONGSHORE");
+  m.print_line("");
+  std::string head = " BREAKING WAVE HEIGHT " + c.WAVUNITS + " DATE IS ";
+  put_i(head, c.CURDAT, 8);
+  m.print_line(head);
+  m.io.print.lines(value_lines(nw, 10, 7, 2, [&](int i) { return o.HBTOT(i) / c.WAVFAC; }));
+  m.print_line("");
+  head = " BREAKING WAVE ANGLE TO X-AXIS (Deg). DATE IS ";
+  put_i(head, c.CURDAT, 8);
+  m.print_line(head);
+  m.io.print.lines(
+      value_lines(nw, 10, 7, 2, [&](int i) { return o.ZBTOT(i) * 180.0f / c.PI; }));
+}
+
+}  // namespace
+
+void combine_breaking_waves(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const int nw = c.NX + 1;
+  int k = 0;
+  for (int w = 1; w <= m.spd.NWIN; ++w) {
+    if (!(m.spd.TRANDB(w) > 0.01f)) continue;  // closed window
+    ++k;
+    // Without diffracting structures a window covers the whole coast and
+    // its breaking waves are the undiffracted ones; no waves break inside an
+    // inlet.
+    for (int i = 1; i <= nw; ++i) {
+      o.HB(i) = o.HBR(i);
+      o.ZB(i) = o.ZBR(i);
+      o.CGB(i) = o.CGBR(i);
+      if (i >= 2 && m.spd.LINL(i - 1) == 1 && m.spd.LINL(i) == 1) {
+        o.HB(i) = 0.0f;
+        o.CGB(i) = 0.0f;
+      }
+    }
+    HZSUM(m, k, m.spd.NWINOPEN, 1, nw);
+    if (k == m.spd.NWINOPEN) {
+      smooth_breaking_field(m);
+      if (c.IT == c.NTS) print_last_step_waves(m);
+    }
+  }
+}
+
+void breaking_kinematics(Model& m) {
+  A2Other& o = m.oth;
+  for (int i = 1; i <= m.cfg.NX + 1; ++i) {
+    const float db = o.HBTOT(i) / m.cfg.GAMMA;
+    if (db > 0.0f) {
+      const DispResult r = DISP(m.osw.TOFF, db);
+      o.CGTOT(i) = r.CG;
+      o.KBTOT(i) = r.K;
+    } else {
+      o.CGTOT(i) = 0.0f;
+      o.KBTOT(i) = 0.0f;
+    }
+  }
+}
+
+}  // namespace shoalix

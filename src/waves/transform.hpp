@@ -1,0 +1,39 @@
+// Nearshore transformation of the wave of the step: offshore contour,
+// contour and shoreline orientation, the undiffracted breaking waves at every
+// wall, the combined breaking field after the structure passes, and the
+// breaking kinematics that drive the transport.
+#pragma once
+
+namespace shoalix {
+
+struct Model;
+
+// YOFFIN from the shoreline with the inlets bridged, the offshore contour
+// YOFF (unless it is fixed) and its orientation ZOC.
+void offshore_contour(Model& m);
+// Some cell has no wave (zero height or no period).
+bool is_calm_step(const Model& m);
+// The offshore wave travels toward the coast (within +-90 degrees).
+bool offshore_direction_ok(const Model& m);
+// THETA0, OMEGA and AKDEEP of the wave of the step.
+void set_step_wave(Model& m);
+// Stops the run when the reference wave gives DLTZ <= 0 at some cell.
+void check_wave_balance(Model& m);
+// Shoreline orientation ZSC at every wall, with the groin and boundary rules.
+void shoreline_orientation(Model& m);
+// Undiffracted breaking (HBR, ZBR, KBR, CGBR) at every wall; raises the
+// run-long flag when a wall has a reference height above 0.
+void undiffracted_breaking(Model& m);
+// Window set-up: without diffracting structures the coast is one open window.
+void setup_windows(Model& m);
+// The window walk: the breaking waves of every open window combined by
+// energy (HZSUM) and smoothed into HBTOT, ZBTOT.
+void combine_breaking_waves(Model& m);
+// Group velocity CGTOT and wave number KBTOT at the depth HBTOT / GAMMA.
+void breaking_kinematics(Model& m);
+
+// Adds the breaking waves of one window (walls i1..i2) to the combined field;
+// k is the count of windows processed, nwinopen the number of open windows.
+void HZSUM(Model& m, int k, int nwinopen, int i1, int i2);
+
+}  // namespace shoalix

@@ -1,0 +1,286 @@
+#include "waves/wave_input.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/free_format.hpp"
+#include "driver/model.hpp"
+#include "input/text_utils.hpp"
+
+namespace shoalix {
+
+namespace {
+
+// Reads one record of n values from a wave file into v; stops the run at the
+// end of the file or on a value that cannot be read, naming the file.
+void read_wave_record(InputText& file, int n, double* v) {
+  const ReadStatus status = read_items(file.source(), n, [&](int i, const std::string& text) {
+    return parse_real(text, v[i - 1]);
+  });
+  if (status == ReadStatus::EndOfData)
+    ERRGEN("End of wave file reached: " + file.name());
+  if (status == ReadStatus::BadValue) ERRGEN("Invalid data in wave file " + file.name());
+}
+
+bool whole(double v) { return v == std::floor(v) && std::fabs(v) < 2.0e9; }
+
+}  // namespace
+
+void read_wave_record_dates(Model& m) {
+  A2Cfg& c = m.cfg;
+  A2Osw& o = m.osw;
+  if (c.NUMWAVES < 1 || c.NUMWAVES > static_cast<int>(m.io.wave.size()))
+    ERRGEN("NUMWAVES must be from 1 to the number of WAVEID lines");
+  if (c.NWAVREC < 0 || c.NWAVREC > dim::MAXWAVEREC)
+    ERRGEN("Wave record count must be from 0 to " + std::to_string(dim::MAXWAVEREC));
+  if (c.NWAVREC >= 1) {
+    if (c.NWAVREC < 2) ERRGEN("At least two dated wave records are needed for the wave interval");
+    o.YMD1.resize(c.NWAVREC);
+    o.HM1.resize(c.NWAVREC);
+    InputText& file = m.io.wave.back();
+    for (int k = 1; k <= c.NWAVREC; ++k) {
+      double v[5];
+      read_wave_record(file, 5, v);
+      if (!whole(v[0]) || !whole(v[1]) || std::fabs(v[1]) > 32767.0)
+        ERRGEN("Invalid date or time in wave file " + file.name());
+      o.YMD1(k) = static_cast<int>(v[0]);
+      o.HM1(k) = static_cast<std::int16_t>(v[1]);
+    }
+    file.rewind();
+
+    const int h1 = o.HM1(1) / 100, m1 = o.HM1(1) - 100 * h1;
+    const int h2 = o.HM1(2) / 100, m2 = o.HM1(2) - 100 * h2;
+    int minutes = 60 * (h2 - h1) + (m2 - m1);
+    if (o.YMD1(1) != o.YMD1(2)) {
+      const int y1 = o.YMD1(1) / 10000, y2 = o.YMD1(2) / 10000;
+      const int mo1 = o.YMD1(1) / 100 - 100 * y1, mo2 = o.YMD1(2) / 100 - 100 * y2;
+      if (y1 != y2) {
+        stop_with_print_lines(m, {" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
+                                  " review and revise your input wave files."},
+                              "ERROR. Wave time step exceeds one year.");
+      }
+      if (mo1 != mo2) {
+        stop_with_print_lines(m, {" ERROR.  Time step in WAVEFILE exceeds one month.  Please",
+                                  " review and revise your input wave files."},
+                              "ERROR. Wave time step exceeds one month.");
+      }
+      const int d1 = o.YMD1(1) % 100, d2 = o.YMD1(2) % 100;
+      minutes += 60 * static_cast<int>(24.0f * static_cast<float>(d2 - d1));
+    }
+    c.DTWAVE = static_cast<float>(minutes) / 60.0f;
+  } else {
+    c.DTWAVE = c.DT;
+  }
+  for (int n = 1; n <= MAXWALLS; ++n) m.xrw.WMDEP(n) *= c.LENFAC;
+}
+
+void regional_contour_orientation(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Xrw& x = m.xrw;
+  const int nx = c.NX;
+  auto slope_angle = [&](int a, int b) {
+    return std::atan((c.YREG(b) - c.YREG(a)) / (0.5f * (c.DX(a) + c.DX(b))));
+  };
+  for (int i = 1; i <= nx; ++i) {
+    x.YREGANGS(i) = i == 1 ? (nx >= 2 ? slope_angle(1, 2) : 0.0f) : slope_angle(i - 1, i);
+    x.YREGANG(i) = x.YREGANGS(i);
+  }
+  auto mean_over = [&](int first, int last) {
+    float sum = 0.0f;
+    for (int j = first; j <= last; ++j) sum += x.YREGANGS(j);
+    const float mean = sum / static_cast<float>(last - first + 1);
+    for (int j = first; j <= last; ++j) x.YREGANG(j) = mean;
+  };
+  if (c.WAVREGANG == 0) {
+    int w = c.IWAVREGSMOOTH;
+    if (w <= 0 || w > nx) w = nx;
+    // Complete windows of w cells from cell 1 take their mean; the cells
+    // after the last complete window keep their own value.
+    for (int end = w; end <= nx; end += w) mean_over(end - w + 1, end);
+  } else if (c.WAVREGANG == 1) {
+    mean_over(1, nx);
+  } else if (c.WAVREGANG == 2) {
+    // Windows end midway between consecutive stations; the last ends at NX.
+    int first = 1;
+    for (int k = 1; first <= nx; ++k) {
+      int last = nx;
+      if (k + 1 <= MAXWALLS && k + 1 <= c.NUMWAVES && x.IWBND(k + 1) != 0)
+        last = std::clamp((x.IWBND(k) + x.IWBND(k + 1)) / 2, first, nx);
+      mean_over(first, last);
+      first = last + 1;
+    }
+  }
+  x.YREGANG(nx + 1) = x.YREGANG(nx);
+}
+
+void check_wave_time_step(Model& m) {
+  const A2Cfg& c = m.cfg;
+  if (c.DT > c.DTWAVE) {
+    stop_with_print_lines(
+        m, {" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WAVE FILE.",
+            " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
+        "ERROR. Simulation time step greater than wave time step");
+  }
+  if (std::fmod(1000.0f * c.DTWAVE, 1000.0f * c.DT) != 0.0f) {
+    stop_with_print_lines(
+        m, {" ERROR. TIME STEP IN WAVE FILE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
+            " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
+        "ERROR. Wave time step not a multiple of simulation time step");
+  }
+}
+
+int wave_steps(float DTWAVE, float DT) { return static_cast<int>(std::lround(DTWAVE / DT)); }
+
+void find_start_wave_record(Model& m) {
+  A2Cfg& c = m.cfg;
+  c.IWAVEVT = 0;
+  for (int k = 1; k <= c.NWAVREC; ++k) {
+    if (m.osw.YMD1(k) % 10000 == c.SIMDATS % 10000) {
+      c.IWAVEVT = k;
+      return;
+    }
+  }
+}
+
+void WAVIN(Model& m) {
+  A2Cfg& c = m.cfg;
+  A2Xrw& x = m.xrw;
+  A2Osw& o = m.osw;
+  const float PI = c.PI;
+  const int nst = c.NUMWAVES;
+
+  // Reading and screening, station by station.
+  for (int n = 1; n <= nst; ++n) {
+    InputText& file = m.io.wave[static_cast<std::size_t>(n - 1)];
+    double v[5];
+    if (c.NWAVREC >= 1) {
+      do {
+        read_wave_record(file, 5, v);
+      } while (v[0] < static_cast<double>(c.SIMDATS));
+      o.YMD1NOW(n) = static_cast<int>(v[0]);
+      o.HM1NOW(n) = static_cast<std::int16_t>(std::clamp(v[1], -32768.0, 32767.0));
+      o.HIN(n) = static_cast<float>(v[2]);
+      o.TIN(n) = static_cast<float>(v[3]);
+      o.AIN(n) = static_cast<float>(v[4]);
+    } else {
+      file.rewind();
+      read_wave_record(file, 3, v);
+      o.HIN(n) = static_cast<float>(v[0]);
+      o.TIN(n) = static_cast<float>(v[1]);
+      o.AIN(n) = static_cast<float>(v[2]);
+    }
+    const bool calm = o.HIN(n) < 0.1f || o.TIN(n) < 0.1f;
+    const bool missing = o.HIN(n) > 98.0f || o.TIN(n) > 98.0f;
+    bool out_of_range = false;
+    if (!calm && !missing && (o.AIN(n) > 90.0f || o.AIN(n) < -90.0f)) {
+      ++o.NANGOUT;
+      out_of_range = true;
+    }
+    if (calm || missing || out_of_range) {
+      o.HIN(n) = 0.0f;
+      o.TIN(n) = 0.1f;
+      o.AIN(n) = 0.0f;
+    }
+  }
+
+  // Interpolation between the stations to every wall.
+  int j = 1;
+  for (int i = 1; i <= c.NX + 1; ++i) {
+    if (j <= nst && i >= x.IWBND(j)) ++j;
+    const int lower_station = j == 1 ? 1 : j - 1;
+    const int lower_cell = j == 1 ? 1 : x.IWBND(j - 1);
+    int upper_station = j;
+    int upper_cell = 0;
+    if (j > nst) {
+      upper_station = nst;
+      upper_cell = c.NX + 1;
+      j = nst;
+    } else {
+      upper_cell = x.IWBND(j);
+    }
+    float h = o.HIN(lower_station), t = o.TIN(lower_station), a = o.AIN(lower_station);
+    float d = x.WMDEP(lower_station);
+    if (upper_station != lower_station) {
+      const float f = (c.XCOORD(i) - c.XCOORD(lower_cell)) /
+                      (c.XCOORD(upper_cell) - c.XCOORD(lower_cell));
+      h += (o.HIN(upper_station) - h) * f;
+      t += (o.TIN(upper_station) - t) * f;
+      a += (o.AIN(upper_station) - a) * f;
+      d += (x.WMDEP(upper_station) - d) * f;
+    }
+
+    // Angle referred to the regional contour.
+    float a_rel = a;
+    if (c.IREG == 1) {
+      if (a > 90.0f) a -= 180.0f;
+      if (a < -90.0f) a += 180.0f;
+      a_rel = a - x.YREGANG(i) * 180.0f / PI;
+      if (a_rel > 180.0f) a_rel -= 360.0f;
+      if (a_rel < -180.0f) a_rel += 360.0f;
+    }
+
+    x.HRF(i) = h * x.HCNGF(i) * c.WAVFAC;
+    x.TRF(i) = t;
+    x.ZRFPRTOUT(i) = a;
+    x.ZRF(i) = a_rel * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i);
+    x.DRF(i) = d;
+
+    // Deep-water steepness limit.
+    const float l0 = 1.56f * t * t;
+    if (x.HRF(i) / l0 > 0.142f) {
+      x.HRF(i) = 0.142f * l0;
+      if (c.PRWARN || o.ISTEEPW == 0) {
+        m.print(FreeRecord() << "WARNING. UNPHYSICAL DEEPWATER WAVE STEEPNESS.");
+        m.print(FreeRecord() << " WAVE HEIGHT REDUCED TO MATCH HZ/LZ = 0.142");
+        m.print(FreeRecord() << " GIVING HZ = " << x.HRF(i) / c.LENFAC);
+        m.print_line("");
+      }
+      if (o.ISTEEPW == 0) o.ISTEEPW = 1;
+      else if (o.ISTEEPW == -1) o.ISTEEPW = 2;
+    }
+
+    o.HOFF = x.HRF(i);
+    o.TOFF = x.TRF(i);
+    o.ZOFFREL = x.ZRF(i) * 180.0f / PI;
+    o.ZOFF = (a * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i)) * 180.0f / PI;
+  }
+}
+
+void save_reference_wave(Model& m) {
+  A2Xrw& x = m.xrw;
+  A2Osw& o = m.osw;
+  for (int i = 1; i <= m.cfg.NX + 1; ++i) {
+    x.H1HRF(i) = x.HRF(i);
+    x.H1ZRF(i) = x.ZRF(i);
+  }
+  o.H1HOFF = o.HOFF;
+  o.H1TOFF = o.TOFF;
+  o.H1ZOFFREL = o.ZOFFREL;
+  o.H1ZOFF = o.ZOFF;
+}
+
+void restore_reference_wave(Model& m) {
+  A2Xrw& x = m.xrw;
+  A2Osw& o = m.osw;
+  for (int i = 1; i <= m.cfg.NX + 1; ++i) {
+    x.HRF(i) = x.H1HRF(i);
+    x.ZRF(i) = x.H1ZRF(i);
+  }
+  o.HOFF = o.H1HOFF;
+  o.TOFF = o.H1TOFF;
+  o.ZOFFREL = o.H1ZOFFREL;
+  o.ZOFF = o.H1ZOFF;
+}
+
+int current_wave_record_date(const Model& m) {
+  const int k = m.cfg.IWAVEVT;
+  return k >= 1 && k <= m.osw.YMD1.size() ? m.osw.YMD1(k) : 0;
+}
+
+int current_wave_record_time(const Model& m) {
+  const int k = m.cfg.IWAVEVT;
+  return k >= 1 && k <= m.osw.HM1.size() ? m.osw.HM1(k) : 0;
+}
+
+}  // namespace shoalix

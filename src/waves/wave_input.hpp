@@ -1,0 +1,36 @@
+// Offshore wave input: the wave record dates and interval at set-up, the
+// regional contour orientation, and the reference wave of every wall read
+// from the wave stations at every wave time step (WAVIN).
+#pragma once
+
+namespace shoalix {
+
+struct Model;
+
+// Set-up: record dates and times of the last station's file (dated records),
+// the wave interval DTWAVE with its one-year and one-month errors, and the
+// station depths in metres.
+void read_wave_record_dates(Model& m);
+// Set-up: orientation of the regional contour YREGANGS and its smoothed form
+// YREGANG (radians), by the method WAVREGANG.
+void regional_contour_orientation(Model& m);
+// Set-up: DT against the wave interval (stops when larger or not a divisor).
+void check_wave_time_step(Model& m);
+// Steps per wave record, nearest integer of DTWAVE / DT.
+int wave_steps(float DTWAVE, float DT);
+// Set-up: the start record IWAVEVT (first record on the start date's month
+// and day, any year; 0 when none).
+void find_start_wave_record(Model& m);
+
+// Reads the next record of every station and sets HRF, TRF, ZRF, DRF,
+// ZRFPRTOUT at every wall and the wave of the step HOFF, TOFF, ZOFF.
+void WAVIN(Model& m);
+// Keeps the reference wave of the last read / restores it between reads.
+void save_reference_wave(Model& m);
+void restore_reference_wave(Model& m);
+
+// Date and time of wave record IWAVEVT (0 when there is no such record).
+int current_wave_record_date(const Model& m);
+int current_wave_record_time(const Model& m);
+
+}  // namespace shoalix
