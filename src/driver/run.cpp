@@ -5,6 +5,8 @@
 #include <string>
 
 #include "driver/model.hpp"
+#include "driver/setup.hpp"
+#include "driver/time_loop.hpp"
 #include "input/input_check.hpp"
 #include "input/text_utils.hpp"
 
@@ -36,7 +38,13 @@ int run(int argc, char** argv, std::ostream& console) {
   Model& m = *model;
   int status = 0;
   try {
-    if (!start(m, argc, argv)) status = 1;
+    if (start(m, argc, argv)) {
+      setup_run(m, argv[0]);
+      const bool completed = run_time_loop(m);
+      end_of_run(m, !completed);
+    } else {
+      status = 1;
+    }
   } catch (const FatalError& e) {
     m.console_line(e.what());
     status = 1;

@@ -1,0 +1,227 @@
+#include "driver/setup.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/free_format.hpp"
+#include "driver/model.hpp"
+#include "input/text_utils.hpp"
+#include "output/column_files.hpp"
+#include "output/reports.hpp"
+#include "transport/ysexp.hpp"
+#include "waves/transform.hpp"
+#include "waves/wave_input.hpp"
+
+namespace shoalix {
+
+namespace {
+
+// Skips the four header lines of a shoreline-type file.
+void skip_header(InputText& file) {
+  std::string line;
+  for (int k = 0; k < 4; ++k) file.read_line(line);
+}
+
+// Reads the values first..last of a shoreline-type file as one group: the
+// group starts on a new line and may continue over several lines; what
+// follows its last value on a line is not read.
+ReadStatus read_group(InputText& file, int first, int last, std::vector<double>& out) {
+  return read_items(file.source(), last - first + 1, [&](int i, const std::string& text) {
+    return parse_real(text, out[static_cast<std::size_t>(first + i - 2)]);
+  });
+}
+
+// The stop of a shoreline-type file that ends early (or holds a value that
+// cannot be read).
+[[noreturn]] void too_few_values(Model& m, const char* routine, const char* file,
+                                 const char* advice, const char* message) {
+  const std::vector<std::string> lines = {
+      std::string(" ERROR FOUND IN \"") + routine + "\".",
+      std::string(" FILE \"") + file + "\" CONTAINS TOO FEW VALUES", advice};
+  for (const auto& l : lines) m.console(FreeRecord() << l);
+  m.console_line("");
+  for (const auto& l : lines) m.print(FreeRecord() << l);
+  ERRGEN(message);
+}
+
+// Step 5: cell widths and the x coordinate of every cell's right edge.
+void read_cell_widths(Model& m) {
+  A2Cfg& c = m.cfg;
+  const int nx = c.NX;
+  if (c.DX(1) == -1.0f) {
+    InputText file;
+    std::vector<double> dx(static_cast<std::size_t>(nx), 0.0);
+    bool ok = file.open(c.DXFIL) != InputText::OpenStatus::Failed;
+    if (ok) {
+      skip_header(file);
+      for (int first = 1; ok && first <= nx; first += 10)
+        ok = read_group(file, first, std::min(first + 9, nx), dx) == ReadStatus::Ok;
+    }
+    if (!ok) {
+      too_few_values(m, "DXIN", "DXDAT", " PLEASE CHANGE IN DATA FILE",
+                     "VARIABLE DX FILE CONTAINS TOO FEW VALUES");
+    }
+    for (int i = 1; i <= nx; ++i) {
+      c.DX(i) = static_cast<float>(dx[static_cast<std::size_t>(i - 1)]);
+      if (c.LENFAC < 0.5f) c.DX(i) *= c.LENFAC;
+    }
+  }
+  // A cell of no width would divide by zero in every gradient.
+  for (int i = 1; i <= nx; ++i) {
+    if (!(c.DX(i) > 0.0f)) {
+      stop_with_lines(m, {" ERROR. CELL WIDTHS MUST BE GREATER THAN ZERO.",
+                          " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."});
+    }
+  }
+  c.DX(nx + 1) = c.DX(nx);
+  c.XCOORD(1) = c.X0 + c.DX(1);
+  for (int i = 2; i <= nx + 1; ++i) c.XCOORD(i) = c.XCOORD(i - 1) + c.DX(i);
+}
+
+// Step 6: initial shoreline and regional contour, read in lock-step groups.
+void read_shoreline_and_contour(Model& m) {
+  A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const int nx = c.NX;
+  const bool contour = c.IREG == 1 || c.IREG == 3;
+  std::vector<double> y(static_cast<std::size_t>(nx), 0.0), reg(static_cast<std::size_t>(nx), 0.0);
+  skip_header(m.io.shoreline);
+  if (contour) skip_header(m.io.regional);
+  for (int first = c.ISSTART; first <= nx; first += 10) {
+    const int last = std::min(first + 9, nx);
+    if (read_group(m.io.shoreline, first, last, y) != ReadStatus::Ok) {
+      too_few_values(m, "SHOIN", "SHORL", " PLEASE CHANGE IN DATA FILE(S)",
+                     "INITIAL SHORELINE FILE CONTAINS TOO FEW VALUES");
+    }
+    if (contour && read_group(m.io.regional, first, last, reg) != ReadStatus::Ok) {
+      too_few_values(m, "SHOIN", "SHORM", " PLEASE CHANGE IN DATA FILE(S)",
+                     "REGIONAL CONTOUR FILE CONTAINS TOO FEW VALUES");
+    }
+  }
+  for (int i = 1; i <= nx; ++i) {
+    o.Y(i) = y[static_cast<std::size_t>(i - 1)];
+    c.YREG(i) = static_cast<float>(reg[static_cast<std::size_t>(i - 1)]);
+    if (c.IREG == 3) {
+      o.YOFF(i) = c.YREG(i);
+      c.YREG(i) = 0.0f;
+    }
+    if (c.LENFAC < 0.5f) {
+      o.Y(i) *= c.LENFAC;
+      c.YREG(i) *= c.LENFAC;
+      if (c.IREG == 3) o.YOFF(i) *= c.LENFAC;
+    }
+  }
+}
+
+// The regional contour at wall w (between cells w-1 and w).
+float contour_at_wall(const A2Cfg& c, int w) {
+  const int nx = c.NX;
+  if (w <= 1) return nx >= 2 ? c.YREG(1) + (c.YREG(1) - c.YREG(2)) / 2.0f : c.YREG(1);
+  if (w >= nx + 1) return nx >= 2 ? c.YREG(nx) + (c.YREG(nx) - c.YREG(nx - 1)) / 2.0f : c.YREG(nx);
+  return (c.YREG(w) + c.YREG(w - 1)) / 2.0f;
+}
+
+// Step 12: structure positions relative to the regional contour.
+void structures_relative_to_contour(Model& m) {
+  A2Cfg& c = m.cfg;
+  A2Spd& s = m.spd;
+  for (int i = 1; i <= dim::MAXGROINS; ++i) s.YDGTMP(i) = s.YGR(i);
+  for (int i = 1; i <= dim::MAXNDG; ++i) s.YNDGTMP(i) = s.YNDG(i);
+  if (c.IREG == 1 || c.IREG == 2) {
+    for (int k = 1; k <= s.NNDG; ++k) s.YNDG(k) -= contour_at_wall(c, s.IXNDG(k));
+    for (int k = 1; k <= s.NDGS; ++k) s.YDG(k) -= contour_at_wall(c, s.IXDG(k));
+    for (int k = 1; k <= s.NTIP; ++k)
+      if (s.IXDB(k) >= 1) s.YDB(k) -= contour_at_wall(c, s.IXDB(k));
+    for (int k = 1; k <= s.NGR; ++k) s.YGR(k) -= contour_at_wall(c, s.IXGR(k));
+    for (int k = 1; k <= s.NTP; ++k)
+      if (s.IXTP(k) >= 1) s.YTP(k) -= contour_at_wall(c, s.IXTP(k));
+  }
+  for (int k = 1; k <= std::min(s.NDB, dim::MAXBWLIST); ++k) s.TRANBW(k) = s.TRANDB(k);
+}
+
+// Profile shape parameter (m^1/3) from the median grain size in mm.
+float profile_shape(float d50) {
+  if (d50 < 0.4f) return 0.41f * std::pow(d50, 0.94f);
+  if (d50 < 10.0f) return 0.23f * std::pow(d50, 0.32f);
+  if (d50 < 40.0f) return 0.23f * std::pow(d50, 0.28f);
+  return 0.46f * std::pow(d50, 0.11f);
+}
+
+// Stops the run on structures and series whose routines this version lacks,
+// rather than running a coast that silently ignores them.
+void check_available_features(Model& m) {
+  const A2Spd& s = m.spd;
+  std::vector<std::string> missing;
+  if (s.NNDG > 0) missing.push_back("non-diffracting groins");
+  if (s.NDG > 0) missing.push_back("diffracting groins");
+  if (s.NDB > 0) missing.push_back("detached breakwaters");
+  if (s.NBF > 0) missing.push_back("beach fills");
+  if (s.NBP > 0) missing.push_back("bypassing");
+  if (s.NINL > 0) missing.push_back("inlets");
+  if (s.KTVAR == 1) missing.push_back("water levels");
+  if (m.cfg.ITIDE == 1) missing.push_back("tidal currents");
+  if (missing.empty()) return;
+  std::string list;
+  for (const auto& f : missing) list += (list.empty() ? "" : ", ") + f;
+  m.print(FreeRecord() << " NOT AVAILABLE IN THIS VERSION: " << list);
+  ERRGEN("Not available in this version: " + list);
+}
+
+}  // namespace
+
+void setup_run(Model& m, const std::string& executable) {
+  A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const int nx = c.NX;
+
+  read_cell_widths(m);                              // 5
+  read_shoreline_and_contour(m);                    // 6
+  regional_contour_orientation(m);                  // 7
+  m.dwl.IWL = 2;                                    // 8: no water-level series
+  read_wave_record_dates(m);                        // 10
+  write_banner(m, executable);                      // 11
+  write_run_summary(m);
+  structures_relative_to_contour(m);                // 12
+  open_column_files(m);                             // 13
+
+  // 14: structure preparation.
+  for (int i = 1; i <= nx; ++i) {                   // (d) initial shoreline bookkeeping
+    o.Y(i) -= c.YREG(i);
+    o.YINIT(i) = o.Y(i);
+    o.YMAX(i) = static_cast<float>(o.Y(i));
+    o.YMIN(i) = static_cast<float>(o.Y(i));
+  }
+  setup_seawall_line(m);                            // (e)
+  for (int i = 1; i <= nx + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);  // (g)
+  c.APROF = profile_shape(c.D50);                   // (h)
+  setup_windows(m);                                 // (i)
+
+  write_initial_shoreline(m);                       // 17
+
+  // 18: transport constants.
+  c.CKAP1 = (1.0f - 0.4f) * 1.65f * 2.3859324f;
+  for (int i = 1; i <= nx + 1; ++i) c.KAP1N(i) = c.K1N(i) / (16.0f * c.CKAP1);
+  c.VOLSTEP = c.DT * 3600.0f / (c.YDFAC * c.YDFAC * c.YDFAC);
+
+  find_start_wave_record(m);                        // 20
+
+  // 21: time-step consistency checks.
+  check_wave_time_step(m);
+  if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) {
+    const std::vector<std::string> lines = {
+        " ERROR. DTSAVE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
+        " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."};
+    stop_with_print_lines(m, lines, "ERROR. DTSAVE not a multiple of simulation time step.");
+  }
+  c.NSAVE = static_cast<int>(std::lround(c.DTSAVE / c.DT));
+
+  o.DDAY = 1.0f / c.STPDAY;                         // 22
+  c.NWSTEP = wave_steps(c.DTWAVE, c.DT);            // 23
+
+  check_available_features(m);
+  m.console(FreeRecord() << "Time Simulation begins ...");  // 26
+}
+
+}  // namespace shoalix

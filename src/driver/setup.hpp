@@ -1,0 +1,16 @@
+// Run set-up: from the checked configuration to the first time step.
+#pragma once
+
+#include <string>
+
+namespace shoalix {
+
+struct Model;
+
+// Reads the grid, the initial shoreline and the regional contour, the wave
+// record dates; writes the banner, run summary and initial shoreline;
+// prepares structures, column files and time-step counts, and checks the time
+// steps against the input series. `executable` is named in the banner.
+void setup_run(Model& m, const std::string& executable);
+
+}  // namespace shoalix
