@@ -1,0 +1,143 @@
+// Whole-run benchmarks: a generated coast of 4000 cells run for one year of
+// hourly steps without structures, the bundled example, and the start-up
+// load of a wave file of 1 000 000 records. Prints nanoseconds per
+// cell-step and the peak resident memory of the process.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "driver/model.hpp"
+#include "driver/run.hpp"
+#include "waves/wave_input.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double peak_memory_mb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Writes n values, ten per line, after four header lines.
+void write_values(const fs::path& path, int n, double (*value)(int)) {
+  std::ofstream out(path);
+  out << "header\nheader\nheader\nheader\n";
+  for (int i = 1; i <= n; ++i) out << value(i) << (i % 10 == 0 || i == n ? "\n" : " ");
+}
+
+// Hourly wave records from 1 January 2001, a slowly turning swell.
+void write_waves(const fs::path& path, int records) {
+  std::ofstream out(path);
+  char line[64];
+  int day = 1, month = 1, hour = 0;
+  const int dpm[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int k = 0; k < records; ++k) {
+    const double h = 1.0 + 0.5 * std::sin(k * 0.01);
+    const double a = 15.0 * std::sin(k * 0.003);
+    std::snprintf(line, sizeof line, "%04d%02d%02d %d %.2f 8.0 %.1f\n", 2001 + (month > 12),
+                  (month - 1) % 12 + 1, day, hour * 100, h, a);
+    out << line;
+    if (++hour == 24) {
+      hour = 0;
+      if (++day > dpm[(month - 1) % 12]) {
+        day = 1;
+        ++month;
+      }
+    }
+  }
+}
+
+int run_case(const fs::path& dir, const std::string& cfg) {
+  const fs::path here = fs::current_path();
+  fs::current_path(dir);
+  std::ostringstream console;
+  std::string prog = "shoalix", arg = cfg;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+  const int rc = shoalix::run(2, argv, console);
+  fs::current_path(here);
+  if (rc != 0) std::fprintf(stderr, "run failed:\n%s\n", console.str().c_str());
+  return rc;
+}
+
+void whole_run_4000() {
+  const fs::path dir = fs::temp_directory_path() / "shoalix_bench_4000";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const int nx = 4000;
+  write_values(dir / "shore.dat", nx, [](int i) { return 200.0 + 30.0 * std::sin(i * 0.005); });
+  write_waves(dir / "waves.dat", 8760 + 24);
+  std::ofstream(dir / "bench.cfg") << "SHOALIX:\nTITLE: benchmark 4000 cells one year hourly\n"
+                                      "GENUNITS: (m)\nWAVUNITS: (m)\nINIFILE: shore.dat\n"
+                                      "PRFILE: bench.prt\nNX: 4000\nDX: 25\nSIMDATS: 20010101\n"
+                                      "SIMDATE: 20020101\nDT: 1\nDTSAVE: 720\nNUMWAVES: 1\n"
+                                      "WAVEID: 2000 10.0 8784 waves.dat\nHAMP: 1\nTHETAAMP: 1\n"
+                                      "D50: 0.25\nDCLOS: 8\nBERMHT: 2\nK1: 0.5\nK2: 0.25\n"
+                                      "PRWARN: F\n";
+  const auto t0 = std::chrono::steady_clock::now();
+  if (run_case(dir, "bench.cfg") != 0) return;
+  const double s = seconds_since(t0);
+  const double cell_steps = 4000.0 * 8760.0;
+  std::printf("whole run, 4000 cells, 8760 hourly steps: %.2f s, %.1f ns per cell-step\n", s,
+              s * 1e9 / cell_steps);
+  fs::remove_all(dir);
+}
+
+void example_case(const fs::path& source_dir) {
+  const fs::path src = source_dir / "examples" / "curved_coast";
+  if (!fs::exists(src)) return;
+  const fs::path dir = fs::temp_directory_path() / "shoalix_bench_example";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const auto& e : fs::directory_iterator(src)) fs::copy(e.path(), dir / e.path().filename());
+  const auto t0 = std::chrono::steady_clock::now();
+  if (run_case(dir, "curved_coast.cfg") != 0) return;
+  const double s = seconds_since(t0);
+  const double cell_steps = 200.0 * 14616.0;
+  std::printf("example (200 cells, 5 years of 3-hour steps): %.2f s, %.1f ns per cell-step\n", s,
+              s * 1e9 / cell_steps);
+  fs::remove_all(dir);
+}
+
+void wave_file_load() {
+  const fs::path dir = fs::temp_directory_path() / "shoalix_bench_waves";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const int records = 1000000;
+  write_waves(dir / "waves.dat", records);
+  std::ostringstream console;
+  auto m = std::make_unique<shoalix::Model>(console);
+  m->cfg.NUMWAVES = 1;
+  m->cfg.NWAVREC = records;
+  m->cfg.LENFAC = 1.0f;
+  m->io.wave.emplace_back();
+  m->io.wave.back().open((dir / "waves.dat").string());
+  const auto t0 = std::chrono::steady_clock::now();
+  shoalix::read_wave_record_dates(*m);
+  std::printf("wave record dates, 1 000 000 records: %.3f s (interval %.2f h)\n",
+              seconds_since(t0), m->cfg.DTWAVE);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path source_dir = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+  whole_run_4000();
+  std::printf("peak memory after the 4000-cell run: %.1f MB\n", peak_memory_mb());
+  example_case(source_dir);
+  wave_file_load();
+  std::printf("peak memory of the benchmark process: %.1f MB\n", peak_memory_mb());
+  return 0;
+}
