@@ -83,6 +83,18 @@ std::string fmt_i(long long value, int w) {
   return s;
 }
 
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string real_text(float value) { return shortest(value); }
 std::string real_text(double value) { return shortest(value); }
 

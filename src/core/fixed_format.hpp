@@ -51,35 +51,45 @@ class FreeRecord {
   std::string text_;
 };
 
+// Appends n values, per_line to a line, each right-justified in w columns
+// with d decimals; every line ends with '\n'. value(i) gives the i-th value
+// (i = 1..n). No line is written when n < 1.
+template <class F>
+void put_value_lines(std::string& out, int n, int per_line, int w, int d, F value) {
+  for (int i = 1; i <= n; ++i) {
+    put_f(out, static_cast<double>(value(i)), w, d);
+    if (i % per_line == 0 || i == n) out += '\n';
+  }
+}
+
+// Appends n integers, per_line to a line, each right-justified in w columns;
+// every line ends with '\n'.
+template <class F>
+void put_integer_lines(std::string& out, int n, int per_line, int w, F value) {
+  for (int i = 1; i <= n; ++i) {
+    put_i(out, static_cast<long long>(value(i)), w);
+    if (i % per_line == 0 || i == n) out += '\n';
+  }
+}
+
+// Splits text made of complete lines into the lines (without '\n').
+std::vector<std::string> split_lines(const std::string& text);
+
 // Lines of n values, per_line to a line, each right-justified in w columns
 // with d decimals; value(i) gives the i-th value (i = 1..n).
 template <class F>
 std::vector<std::string> value_lines(int n, int per_line, int w, int d, F value) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (int i = 1; i <= n; ++i) {
-    put_f(line, static_cast<double>(value(i)), w, d);
-    if (i % per_line == 0 || i == n) {
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  return lines;
+  std::string text;
+  put_value_lines(text, n, per_line, w, d, value);
+  return split_lines(text);
 }
 
 // Lines of n integers, per_line to a line, each right-justified in w columns.
 template <class F>
 std::vector<std::string> integer_lines(int n, int per_line, int w, F value) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (int i = 1; i <= n; ++i) {
-    put_i(line, static_cast<long long>(value(i)), w);
-    if (i % per_line == 0 || i == n) {
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  return lines;
+  std::string text;
+  put_integer_lines(text, n, per_line, w, value);
+  return split_lines(text);
 }
 
 }  // namespace shoalix

@@ -124,6 +124,10 @@ struct A2Cfg {
   float KTIDE = 1.0f;
   int ITIDE = 0;
 
+  // 1 when the cell widths were read from the cell width file (DX of -1);
+  // the run summary then shows "VARIES" for the cell width.
+  int IDXFILE = 0;
+
   A2Cfg();
 };
 
@@ -354,6 +358,12 @@ struct A2Other {
   int FIRSTWARN = 1;
   float NTSREAL = 0.0f;  // real number of steps of the run, NDAYS * STPDAY
   int LASTPRINT_SCALED = 0;  // the last anniversary report scaled its volumes by 1/1000
+
+  // Mean annual transports over the whole run (net, to the left, to the
+  // right), volumes per year in VOLUNIT, formed at the end of the run.
+  Array1<double> QNMEAN{MAXWALLS}, QLMEAN{MAXWALLS}, QRMEAN{MAXWALLS};
+  // Text buffer reused for the column-file records (no allocation per record).
+  std::string record_buffer;
 
   A2Other();
 };

@@ -1,0 +1,118 @@
+#include "output/column_files.hpp"
+
+#include "core/fixed_format.hpp"
+#include "input/text_utils.hpp"
+#include "output/report_layout.hpp"
+
+namespace shoalix {
+
+namespace {
+
+// L14 record of n values: date in 8 columns, values in 14 columns with
+// 2 decimals.
+template <class F>
+void write_l14(OutputText& file, std::string& buf, int NXTDAT, int n, F value) {
+  buf.clear();
+  put_i(buf, NXTDAT, 8);
+  for (int i = 1; i <= n; ++i) put_f(buf, static_cast<double>(value(i)), 14, 2);
+  buf += '\n';
+  file.write(buf);
+}
+
+// L16 record of n values: date in 8 columns, values in 16 columns with
+// 0 decimals.
+template <class F>
+void write_l16(OutputText& file, std::string& buf, int NXTDAT, int n, F value) {
+  buf.clear();
+  put_i(buf, NXTDAT, 8);
+  for (int i = 1; i <= n; ++i) put_f(buf, static_cast<double>(value(i)), 16, 0);
+  buf += '\n';
+  file.write(buf);
+}
+
+}  // namespace
+
+std::string column_file_prefix(const A2Cfg& cfg) {
+  if (!cfg.IRVFILPREFIX.empty()) return cfg.IRVFILPREFIX;
+  const std::string name = trimmed(cfg.PRTFIL);
+  if (!name.empty()) return name + ".";
+  return "shoalix.";
+}
+
+void open_column_files(Model& m) {
+  const std::string prefix = column_file_prefix(m.cfg);
+  struct ColumnFile {
+    OutputText& file;
+    const char* extension;
+    const char* header;
+  };
+  const ColumnFile files[] = {
+      {m.io.slo, "slo", "Shoreline Position Output"},
+      {m.io.qtr, "qtr", "Net Transport Rate"},
+      {m.io.off, "off", "Calculated Offshore Contour"},
+      {m.io.mqn, "mqn", "Mean Annual Net Transport Rate"},
+      {m.io.mqr, "mqr", "Mean Annual Transport Rate to the Right"},
+      {m.io.mql, "mql", "Mean Annual Transport Rate to the Left"},
+      {m.io.vcc, "vcc", "Volume Change Per Cell"},
+      {m.io.vcx, "vcx", "Volume Change Per Linear Distance Unit Alongshore"},
+  };
+  for (const ColumnFile& f : files) {
+    const std::string name = prefix + f.extension;
+    if (!f.file.open(name)) ERRGEN("Cannot open output file " + name);
+    f.file.line(f.header);
+  }
+  // Room for the longest record (NX+1 values of 16 columns).
+  m.oth.record_buffer.reserve(static_cast<std::size_t>(8 + 16 * (m.cfg.NX + 1) + 1));
+}
+
+void write_snapshot_records(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  std::string& buf = o.record_buffer;
+  const int NX = c.NX;
+  const float y3 = ydfac3(c);
+  write_l14(m.io.slo, buf, c.NXTDAT, NX, [&](int i) {
+    return (static_cast<double>(c.YREG(i)) + o.YOFFIN(i)) / static_cast<double>(c.LENFAC);
+  });
+  write_l16(m.io.qtr, buf, c.NXTDAT, NX + 1, [&](int i) { return o.QINST(i); });
+  write_l14(m.io.off, buf, c.NXTDAT, NX,
+            [&](int i) { return (o.YOFF(i) + c.YREG(i)) / c.LENFAC; });
+  write_l14(m.io.vcc, buf, c.NXTDAT, NX, [&](int i) { return o.VOLCCELL(i) / y3; });
+  write_l14(m.io.vcx, buf, c.NXTDAT, NX,
+            [&](int i) { return o.VOLCLINEAR(i) * c.LENFAC / y3; });
+}
+
+void write_transport_volume_records(Model& m, float scale) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  std::string& buf = o.record_buffer;
+  const int NX = c.NX;
+  write_l16(m.io.mqn, buf, c.NXTDAT, NX + 1, [&](int i) { return o.VNTOT(i) * scale; });
+  write_l16(m.io.mql, buf, c.NXTDAT, NX + 1, [&](int i) { return o.VLTOT(i) * scale; });
+  write_l16(m.io.mqr, buf, c.NXTDAT, NX + 1, [&](int i) { return o.VRTOT(i) * scale; });
+}
+
+void compute_mean_annual_transports(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const int NX = c.NX;
+  const double N = static_cast<double>(c.NTS);
+  const double STPDAY = c.STPDAY;
+  for (int i = 1; i <= NX + 1; ++i) {
+    o.QNMEAN(i) = static_cast<double>(o.VNTOTCUM(i)) / N * STPDAY * 365.25;
+    o.QLMEAN(i) = static_cast<double>(o.VLTOTCUM(i)) / N * STPDAY * 365.25;
+    o.QRMEAN(i) = static_cast<double>(o.VRTOTCUM(i)) / N * STPDAY * 365.25;
+  }
+  std::string& buf = o.record_buffer;
+  write_l16(m.io.mqn, buf, c.NXTDAT, NX + 1, [&](int i) { return o.QNMEAN(i); });
+  write_l16(m.io.mql, buf, c.NXTDAT, NX + 1, [&](int i) { return o.QLMEAN(i); });
+  write_l16(m.io.mqr, buf, c.NXTDAT, NX + 1, [&](int i) { return o.QRMEAN(i); });
+}
+
+void flush_column_files(Model& m) {
+  for (OutputText* f : {&m.io.slo, &m.io.qtr, &m.io.off, &m.io.mqn, &m.io.mqr, &m.io.mql,
+                        &m.io.vcc, &m.io.vcx})
+    f->flush();
+}
+
+}  // namespace shoalix

@@ -1,0 +1,44 @@
+// The eight column files: shoreline position (slo), net transport rate
+// (qtr), offshore contour (off), mean annual transports net, to the right
+// and to the left (mqn, mqr, mql), and volume change per cell and per unit
+// length of shore (vcc, vcx).
+//
+// Each file has one header line, then one record per output time: the date
+// NXTDAT in 8 columns followed by the values of every cell (L14: 14 columns,
+// 2 decimals) or every wall (L16: 16 columns, 0 decimals with a trailing
+// point). A record never wraps; a value too wide for its field prints as
+// asterisks.
+#pragma once
+
+#include <string>
+
+#include "driver/model.hpp"
+
+namespace shoalix {
+
+// Prefix of the column file names: the print file name up to and including
+// its first point; the whole name and a point when it has none; "shoalix."
+// when there is no print file name.
+std::string column_file_prefix(const A2Cfg& cfg);
+
+// Set-up: creates (or replaces) the eight files and writes their header
+// lines, in the order slo, qtr, off, mqn, mqr, mql, vcc, vcx.
+void open_column_files(Model& m);
+
+// One record each in slo, qtr, off, vcc and vcx, in that order, dated NXTDAT.
+void write_snapshot_records(Model& m);
+
+// One record each in mqn, mql and mqr of the volumes accumulated since the
+// last anniversary report (VNTOT, VLTOT, VRTOT) times `scale` (1000 when the
+// report has scaled them by 0.001 for printing).
+void write_transport_volume_records(Model& m, float scale);
+
+// End of run: the mean annual transports over the whole run, QNMEAN,
+// QLMEAN and QRMEAN (volumes per year in VOLUNIT), and their records in mqn,
+// mql and mqr.
+void compute_mean_annual_transports(Model& m);
+
+// Flushes the eight files (at every anniversary report and the end of the run).
+void flush_column_files(Model& m);
+
+}  // namespace shoalix

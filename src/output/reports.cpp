@@ -1,0 +1,509 @@
+#include "output/reports.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/fixed_format.hpp"
+#include "output/column_files.hpp"
+#include "output/report_layout.hpp"
+#include "output/volumes.hpp"
+#include "waves/wavsta.hpp"
+
+namespace shoalix {
+
+namespace {
+
+constexpr const char* release_date = "2026-12-12";
+
+// Decorative wave lines of the console block of the anniversary report
+// (63 characters each).
+constexpr const char* wave_line_1 =
+    "~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~~^~";
+constexpr const char* wave_line_2 =
+    "^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^^~^";
+
+const char* const logo[] = {
+    "       ####  #   #   ###     #    #      #####  #   #",
+    "      #      #   #  #   #   # #   #        #     # #",
+    "       ###   #####  #   #  #   #  #        #      #",
+    "          #  #   #  #   #  #####  #        #     # #",
+    "      ####   #   #   ###   #   #  #####  #####  #   #",
+};
+
+const char* const box_border = "+-------------------------------------+";
+const char* const box_name = "              Shoalix                  ";
+
+std::string version_line() {
+  return std::string("Version ") + SHOALIX_VERSION + ", released " + release_date;
+}
+
+// Fortran Aw: text right-justified in w columns, or its first w characters.
+void put_a(std::string& out, std::string_view text, std::size_t w) {
+  if (text.size() >= w) {
+    out += text.substr(0, w);
+    return;
+  }
+  out.append(w - text.size(), ' ');
+  out += text;
+}
+
+// Shoreline-type report: (YREG(i) + Y(i)) / LENFAC for cells 1..NX (V11).
+template <class Arr>
+void put_positions(std::string& out, const Model& m, const Arr& y) {
+  const A2Cfg& c = m.cfg;
+  put_v11(out, c.NX, [&](int i) {
+    return (static_cast<double>(c.YREG(i)) + static_cast<double>(y(i))) /
+           static_cast<double>(c.LENFAC);
+  });
+}
+
+// Header of the anniversary shoreline sections.
+void put_anniversary_header(std::string& out, const Model& m, std::string_view what, int years) {
+  const A2Cfg& c = m.cfg;
+  out += ' ';
+  out += what;
+  out += text_of_width(c.GENUNITS, 6);
+  out += " AFTER ";
+  put_i(out, years, 3);
+  out += " YEARS  =";
+  put_i(out, c.IT, 8);
+  out += " TIME STEPS.  DATE IS ";
+  put_i(out, c.NXTDAT, 8);
+  out += '\n';
+}
+
+// Header line of the anniversary wave sections: text, date in 8 columns.
+void put_dated_header(std::string& out, std::string_view text, int NXTDAT) {
+  out += text;
+  put_i(out, NXTDAT, 8);
+  out += '\n';
+}
+
+}  // namespace
+
+void write_banner(Model& m, std::string_view executable) {
+  std::string out;
+  put_line(out, FreeRecord() << "\f");
+  put_line(out, " Shoalix: a one-line model of shoreline change");
+  put_line(out, " Longshore transport, structures, beach fills, bypassing and inlets");
+  put_line(out, " Developed and maintained by the Shoalix project team");
+  put_blank_line(out);
+  for (const char* l : logo) put_line(out, l);
+  put_blank_line(out);
+  put_line(out, std::string("      ") + box_border);
+  put_line(out, std::string("      ") + box_name);
+  put_line(out, std::string("      ") + box_border);
+  put_line(out, "      " + version_line());
+  put_line(out, "      Executable: " + std::string(executable));
+  put_blank_line(out);
+  put_blank_line(out);
+  put_blank_line(out);
+  m.io.print.write(out);
+
+  m.console_line("");
+  m.console_line("");
+  m.console(FreeRecord() << box_border);
+  m.console(FreeRecord() << box_name);
+  m.console(FreeRecord() << box_border);
+  m.console(FreeRecord() << version_line());
+  m.console(FreeRecord() << "Executable: " << executable);
+  m.console_line("");
+  m.console_line("");
+}
+
+void write_run_summary(Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Spd& s = m.spd;
+  const A2Xrw& x = m.xrw;
+  const bool metric = metric_units(c);
+  std::string out;
+
+  // Title.
+  out += ' ';
+  out += std::string_view(" RUN: ").substr(0, 4);
+  out += ' ';
+  put_a(out, text_of_width(c.TITLE, 64), 70);
+  out += '\n';
+  put_blank_line(out);
+  put_blank_line(out);
+
+  // Units.
+  if (metric) {
+    put_line(out, " METRIC UNITS");
+  } else {
+    put_line(out, " AMERICAN CUSTOMARY UNITS");
+    if (c.WAVFAC == 1.0f) put_line(out, " Wave heights input and reported in meters");
+    put_line(out, " Median Grain Size (D50) input and reported in &    millimeters");
+  }
+  put_blank_line(out);
+
+  // Groins.
+  if (s.NGR > 0) {
+    put_line(out, " GROIN X-COORDINATES");
+    put_i7(out, s.NGR, [&](int i) { return s.IXGR(i); });
+    put_line(out, " DISTANCE TO GROIN TIPS FROM X-AXIS");
+    put_v11(out, s.NGR, [&](int i) { return s.YGR(i) / c.LENFAC; });
+    put_line(out, " GROIN PERMEABILITIES");
+    put_v11(out, s.NGR, [&](int i) { return s.PERM(i); });
+    put_blank_line(out);
+  }
+
+  // Detached breakwaters; the boundary markers of the tip list (a first
+  // entry -1, a last entry -2) are not printed.
+  if (s.NDB > 0) {
+    const int first = s.IXDB(1) == -1 ? 2 : 1;
+    const int last = s.IXDB(s.NTIP) == -2 ? s.NTIP - 1 : s.NTIP;
+    const int n = std::max(0, last - first + 1);
+    put_line(out, " X-COORDINATES OF DETACHED BREAKWATER TIPS");
+    put_i7(out, n, [&](int k) { return s.IXDB(first + k - 1); });
+    put_line(out, " DISTANCE TO BREAKWATER TIPS FROM X-AXIS");
+    put_v11(out, n, [&](int k) { return s.YDB(first + k - 1) / c.LENFAC; });
+    put_line(out, " DETACHED BREAKWATER TRANSMISSION COEFFICIENTS");
+    if (s.KTVAR == 1)
+      put_line(out, " VARIABLE");
+    else
+      put_v11(out, s.NDB, [&](int i) { return s.TRANDB(i); });
+    put_blank_line(out);
+  }
+
+  // Beach fills.
+  if (s.NBF > 0) {
+    put_line(out, " DATES OR TIME STEPS WHEN FILLS START");
+    put_i10(out, s.NBF, [&](int i) { return s.BFDATS(i); });
+    put_line(out, " DATES OR TIME STEPS WHEN FILLS END");
+    put_i10(out, s.NBF, [&](int i) { return s.BFDATE(i); });
+    put_line(out, " CELL INDEX WHERE FILLS START");
+    put_i7(out, s.NBF, [&](int i) { return s.IBFS(i); });
+    put_line(out, " CELL INDEX WHERE FILLS END");
+    put_i7(out, s.NBF, [&](int i) { return s.IBFE(i); });
+    put_blank_line(out);
+  }
+
+  // Grid line.
+  if (c.IDXFILE == 0) {
+    out += " DX =";
+    put_f(out, c.DX(1) / c.LENFAC, 7, 1);
+    out += "    DT =";
+  } else {
+    out += " DX = VARIES    DT =";
+  }
+  put_f(out, c.DT, 8, 2);
+  out += "    ISSTART =";
+  put_i(out, c.ISSTART, 3);
+  out += "    NX =";
+  put_i(out, c.NX, 8);
+  out += "    NTS =";
+  put_i(out, c.NTS, 7);
+  out += '\n';
+
+  // Waves.
+  out += " NWAVES =";
+  put_i(out, c.NWAVES, 3);
+  out += "    NWFIL =";
+  put_f(out, static_cast<double>(c.NUMWAVES), 5, 1);
+  out += "   D50 =";
+  put_f(out, c.D50, 7, 1);
+  out += '\n';
+  for (int k = 1; k <= c.NUMWAVES; ++k) {
+    out += "    WMDEP  = ";
+    put_f(out, x.WMDEP(k) / c.LENFAC, 6, 1);
+    out += '\n';
+  }
+
+  // Per-cell parameters.
+  const int NX = c.NX;
+  const float deg = degrees_per_radian(c);
+  put_line(out, " Wave Height Amplification Factor (HAMP or HCNGF) =");
+  put_v11(out, NX, [&](int i) { return x.HCNGF(i); });
+  put_line(out, " Wave Angle Amplification Factor (THETAAMP or ZCNGF) =");
+  put_v11(out, NX, [&](int i) { return x.ZCNGF(i); });
+  put_line(out, " Wave Angle Incremental Adjustment Term (THETADEL or ZCNGA) =");
+  put_v11(out, NX, [&](int i) { return x.ZCNGA(i) * deg; });
+  put_line(out, " Longshore Sediment Transport Coefficient (K1) =");
+  put_v11(out, NX, [&](int i) { return c.K1N(i); });
+  put_line(out, " Longshore Sediment Transport Coefficient 2 (K2) =");
+  put_v11(out, NX, [&](int i) { return c.K2N(i); });
+  put_line(out, " Depth of Closure (DCLOS) =");
+  put_v11(out, NX, [&](int i) { return c.DCLOS(i) / c.LENFAC; });
+  put_line(out, " Average Berm Height (ABH) =");
+  put_v11(out, NX, [&](int i) { return c.ABH(i) / c.LENFAC; });
+  put_blank_line(out);
+  m.io.print.write(out);
+}
+
+void write_initial_shoreline(Model& m) {
+  std::string out;
+  put_line(out, metric_units(m.cfg) ? " INITIAL SHORELINE POSITION (M)"
+                                    : " INITIAL SHORELINE POSITION (FT)");
+  put_positions(out, m, m.oth.Y);
+  m.io.print.write(out);
+}
+
+void write_intermediate_report(Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Other& o = m.oth;
+  const bool metric = metric_units(c);
+  const float y3 = ydfac3(c);
+  const int NX = c.NX;
+  std::string out;
+
+  // Shoreline.
+  put_blank_line(out);
+  out += ' ';
+  out += metric ? " SHORELINE POSITION (M) AFTER " : " SHORELINE POSITION (FT) AFTER ";
+  put_i(out, c.IT, 8);
+  out += " TIME STEPS. DATE IS ";
+  put_i(out, c.NXTDAT, 8);
+  out += '\n';
+  put_positions(out, m, o.Y);
+  put_blank_line(out);
+
+  // Transport volumes since the last anniversary report, as accumulated:
+  // the unit part never carries "/1000" here, as the values are unscaled.
+  const char* unit_part = metric ? " (M3) FROM " : " (YARDS3) FROM ";
+  put_hdr_dates(out, " MEAN ANNUALIZED NET TRANSPORT", unit_part, c.SIMDATS, c.NXTDAT);
+  put_v7_0(out, NX + 1, [&](int i) { return o.VNTOT(i); });
+  put_blank_line(out);
+  put_hdr_dates(out, " MEAN ANNUALIZED TRANSPORT TO THE LEFT", unit_part, c.SIMDATS, c.NXTDAT);
+  put_v7_0(out, NX + 1, [&](int i) { return o.VLTOT(i); });
+  put_blank_line(out);
+  put_hdr_dates(out, " MEAN ANNUALIZED TRANSPORT TO THE RIGHT", unit_part, c.SIMDATS, c.NXTDAT);
+  put_v7_0(out, NX + 1, [&](int i) { return o.VRTOT(i); });
+  put_blank_line(out);
+  write_transport_volume_records(m, 1.0f);
+
+  // Volume change.
+  put_line(out, FreeRecord() << (metric ? " CALCULATED VOLUME CHANGE (M3 PER GRID"
+                                        : " CALCULATED VOLUME CHANGE (CY PER GRID")
+                             << " CELL) ");
+  put_v11(out, NX, [&](int i) { return o.VOLCCELL(i) / y3; });
+  put_blank_line(out);
+  put_line(out, FreeRecord() << (metric ? " CALCULATED VOLUME CHANGE (M3 PER LINEAR"
+                                        : " CALCULATED VOLUME CHANGE (CY PER LINEAR")
+                             << (metric ? " M) " : " FT) "));
+  put_v11(out, NX, [&](int i) { return o.VOLCLINEAR(i) * c.LENFAC / y3; });
+  put_blank_line(out);
+  put_e_total_line(out, o.VOLTOT / y3, metric);
+  put_blank_line(out);
+  m.io.print.write(out);
+}
+
+void write_anniversary_report(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const bool metric = metric_units(c);
+  const int NX = c.NX;
+  const int years = (c.NXTDAT - c.SIMDATS) / 10000;
+  std::string out;
+
+  for (int i = 1; i <= NX; ++i) o.YDIFF(i) = static_cast<float>(o.Y(i) - o.YINIT(i));
+
+  // Shoreline position and change.
+  put_blank_line(out);
+  put_anniversary_header(out, m, "SHORELINE POSITION ", years);
+  put_positions(out, m, o.Y);
+  put_anniversary_header(out, m, "SHORELINE CHANGE ", years);
+  put_v11(out, NX, [&](int i) { return o.YDIFF(i) / c.LENFAC; });
+
+  // Console block.
+  const std::string stars(63, '*');
+  m.console_line("");
+  m.console(FreeRecord() << wave_line_1);
+  m.console(FreeRecord() << wave_line_2);
+  m.console(FreeRecord() << stars);
+  m.console_line("");
+  std::string when = " CALCULATED ";
+  put_i(when, years, 3);
+  when += " YEARS  =";
+  put_i(when, c.IT, 8);
+  when += " TIME STEPS.  DATE IS ";
+  put_i(when, c.NXTDAT, 8);
+  m.console_line(when);
+  m.console(FreeRecord() << std::string(46, ' '));
+  m.console(FreeRecord() << stars);
+  m.console(FreeRecord() << wave_line_1);
+  m.console(FreeRecord() << wave_line_2);
+
+  // Waves at breaking and offshore.
+  const float deg = degrees_per_radian(c);
+  const std::string wave_unit = text_of_width(c.WAVUNITS, 6);
+  put_blank_line(out);
+  put_dated_header(out, " BREAKING WAVE ANGLE TO X-AXIS (Deg). DATE IS ", c.NXTDAT);
+  put_v7_2(out, NX + 1, [&](int i) { return o.ZBTOT(i) * deg; });
+  put_blank_line(out);
+  put_dated_header(out, " OFFSHORE WAVE ANGLE TO X-AXIS (Deg). DATE IS ", c.NXTDAT);
+  put_v7_2(out, NX + 1, [&](int i) { return m.xrw.ZRFPRTOUT(i); });
+  put_blank_line(out);
+  put_dated_header(out, " BREAKING WAVE HEIGHT " + wave_unit + " DATE IS ", c.NXTDAT);
+  put_v7_2(out, NX + 1, [&](int i) { return o.HBTOT(i) / c.WAVFAC; });
+  put_blank_line(out);
+  put_dated_header(out, " OFFSHORE WAVE HEIGHT " + wave_unit + " DATE IS ", c.NXTDAT);
+  put_v7_2(out, NX + 1, [&](int i) { return m.xrw.HRF(i) / c.WAVFAC; });
+
+  // Volumes are printed in thousands when the largest gross volume exceeds
+  // 100000.
+  float G = 0.0f;
+  for (int i = 1; i <= NX + 1; ++i) G = std::max(G, o.VGTOT(i));
+  const bool scaled = G > 100000.0f;
+  if (scaled) {
+    for (int i = 1; i <= NX + 1; ++i) {
+      o.VNTOT(i) *= 0.001f;
+      o.VLTOT(i) *= 0.001f;
+      o.VRTOT(i) *= 0.001f;
+      o.VGTOT(i) *= 0.001f;
+    }
+  }
+  o.LASTPRINT_SCALED = scaled ? 1 : 0;
+  const char* unit_part =
+      scaled ? (metric ? " (M3/1000)" : " (YARDS3/1000)") : (metric ? " (M3)" : " (YARDS3)");
+  const std::string from = std::string(unit_part) + " FROM ";
+
+  put_blank_line(out);
+  put_blank_line(out);
+  put_line(out, "********************");
+  put_hdr_dates(out, " GROSS TRANSPORT VOLUME", from, c.SIMDATS, c.NXTDAT);
+  put_v7_0(out, NX + 1, [&](int i) { return o.VGTOT(i); });
+  put_blank_line(out);
+  put_hdr_dates(out, " NET TRANSPORT VOLUME", from, c.SIMDATS, c.NXTDAT);
+  put_v7_0(out, NX + 1, [&](int i) { return o.VNTOT(i); });
+  put_blank_line(out);
+  put_hdr_dates(out, " TRANSPORT VOLUME TO THE LEFT", from, c.SIMDATS, c.NXTDAT);
+  put_v7_0(out, NX + 1, [&](int i) { return o.VLTOT(i); });
+  put_blank_line(out);
+  put_hdr_dates(out, " TRANSPORT VOLUME TO THE RIGHT", from, c.SIMDATS, c.NXTDAT);
+  put_v7_0(out, NX + 1, [&](int i) { return o.VRTOT(i); });
+  // The files always receive the volumes in VOLUNIT.
+  write_transport_volume_records(m, scaled ? 1000.0f : 1.0f);
+  m.io.print.write(out);
+
+  for (int i = 1; i <= NX + 1; ++i) {
+    o.VNTOT(i) = 0.0f;
+    o.VLTOT(i) = 0.0f;
+    o.VRTOT(i) = 0.0f;
+    o.VGTOT(i) = 0.0f;
+  }
+  flush_column_files(m);
+  m.io.print.flush();
+}
+
+void write_end_of_run_report(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const bool metric = metric_units(c);
+  const float y3 = ydfac3(c);
+  const float deg = degrees_per_radian(c);
+  const int NX = c.NX;
+  std::string out;
+
+  // Mean annual transports over the run, in thousands.
+  compute_mean_annual_transports(m);
+  put_blank_line(out);
+  put_line(out, metric ? " MEAN NET ANNUAL TRANSPORT (M3/1000) "
+                       : " MEAN NET ANNUAL TRANSPORT (YARDS3/1000)");
+  put_v7_0(out, NX + 1, [&](int i) { return o.QNMEAN(i) / 1000.0; });
+  put_blank_line(out);
+  put_line(out, metric ? " MEAN ANNUAL TRANSPORT TO THE LEFT (M3/1000) "
+                       : " MEAN ANNUAL TRANSPORT TO THE LEFT (YARDS3/1000)");
+  put_v7_0(out, NX + 1, [&](int i) { return o.QLMEAN(i) / 1000.0; });
+  put_blank_line(out);
+  put_line(out, metric ? " MEAN ANNUAL TRANSPORT TO THE RIGHT (M3/1000) "
+                       : " MEAN ANNUAL TRANSPORT TO THE RIGHT (YARDS3/1000)");
+  put_v7_0(out, NX + 1, [&](int i) { return o.QRMEAN(i) / 1000.0; });
+
+  // Last snapshot records.
+  if (c.NSAVE > 0 && c.NTS % c.NSAVE != 0) write_snapshot_records(m);
+
+  put_blank_line(out);
+  out += " OUTPUT LAST TIMESTEP NO.";
+  put_i(out, c.IT, 8);
+  out += " DATE IS ";
+  put_i(out, c.NXTDAT, 8);
+  out += '\n';
+  put_blank_line(out);
+
+  // Offshore wave of the last step.
+  put_line(out, " OFFSHORE WAVE DATA INPUT:");
+  put_line(out, FreeRecord() << "  HZ =" << m.osw.HOFF / c.WAVFAC << " T =" << m.osw.TOFF
+                             << "    ZZ =" << o.THETA0 * deg);
+  put_blank_line(out);
+  m.io.print.write(out);
+  out.clear();
+
+  // Breaking wave statistics.
+  WAVSTA(m, c.NTS, c.NTS);
+
+  // Transport of the last step.
+  put_blank_line(out);
+  if (metric) {
+    put_line(out, " LONGSHORE TRANSPORT FOR LAST TIME STEP *100  (M3/SEC)");
+    put_v7_2(out, NX + 1, [&](int i) { return o.QSUM(i) * 100.0f; });
+  } else {
+    put_line(out, " LONGSHORE TRANSPORT FOR LAST TIME STEP *100 (YARDS3/SE&C)");
+    put_v7_2(out, NX + 1, [&](int i) { return o.QSUM(i) * 100.0f / y3; });
+  }
+
+  // Final, seawardmost and landwardmost shoreline; offshore contour.
+  put_line(out, metric ? " CALCULATED FINAL SHORELINE POSITION (M)"
+                       : " CALCULATED FINAL SHORELINE POSITION (FT)");
+  put_positions(out, m, o.Y);
+  put_blank_line(out);
+  put_line(out, metric ? " CALCULATED SEAWARDMOST SHORELINE POSITION (M)"
+                       : " CALCULATED SEAWARDMOST SHORELINE POSITION (FT)");
+  put_positions(out, m, o.YMAX);
+  put_blank_line(out);
+  put_line(out, metric ? " CALCULATED LANDWARDMOST SHORELINE POSITION (M)"
+                       : " CALCULATED LANDWARDMOST SHORELINE POSITION (FT)");
+  put_positions(out, m, o.YMIN);
+  put_blank_line(out);
+  put_line(out, std::string(" CALCULATED REPRESENTATIVE OFFSHORE CONTOUR") +
+                    (metric ? " POSITION (M)" : " POSITION (FT)"));
+  put_v11(out, NX, [&](int i) { return (o.YOFF(i) + c.YREG(i)) / c.LENFAC; });
+  put_blank_line(out);
+  m.io.print.write(out);
+  out.clear();
+
+  // Breakwater transmission statistics.
+  if (m.spd.KTVAR == 1) write_breakwater_kt_statistics(m);
+
+  // Wave records rejected for their angle.
+  if (m.osw.NANGOUT > 0) {
+    m.console_line("WARNING: Wave Angle is greater than 90 deg" + std::string(71, ' ') +
+                   "or less than -90 deg.");
+    m.console(FreeRecord() << "Number of Occurrences : " << m.osw.NANGOUT);
+    put_line(out, "WARNING: Wave Angle is greater than 90 deg" + std::string(65, ' ') +
+                      "or less than -90 deg.");
+    put_line(out, FreeRecord() << "Number of Occurrences : " << m.osw.NANGOUT);
+  }
+
+  // Volume change from the final shoreline.
+  compute_volume_change(m);
+  put_blank_line(out);
+  put_line(out, metric ? " CALCULATED VOLUME CHANGE (M3 PER GRID CELL) "
+                       : " CALCULATED VOLUME CHANGE (CY PER GRID CELL) ");
+  put_v11(out, NX, [&](int i) { return o.VOLCCELL(i) / y3; });
+  put_blank_line(out);
+  put_line(out, metric ? " CALCULATED VOLUME CHANGE (M3 PER LINEAR M) "
+                       : " CALCULATED VOLUME CHANGE (CY PER LINEAR FT) ");
+  put_v11(out, NX, [&](int i) { return o.VOLCLINEAR(i) * c.LENFAC / y3; });
+  m.io.print.write(out);
+  out.clear();
+
+  // Sediment budget.
+  if (m.budget.NTORVV > 0 || m.budget.NTORVQ > 0) write_sediment_budget(m);
+
+  put_blank_line(out);
+  put_e_total_line(out, o.VOLTOT / y3, metric);
+  put_line(out, " SIGN CONVENTION:  EROSION (-), ACCRETION (+)");
+  m.io.print.write(out);
+
+  flush_column_files(m);
+  m.io.print.flush();
+}
+
+// Filled in with the breakwater structures.
+void write_breakwater_kt_statistics(Model&) {}
+
+// Filled in with the sediment budget structures.
+void write_sediment_budget(Model&) {}
+
+}  // namespace shoalix
