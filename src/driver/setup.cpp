@@ -51,6 +51,7 @@ void read_cell_widths(Model& m) {
   A2Cfg& c = m.cfg;
   const int nx = c.NX;
   if (c.DX(1) == -1.0f) {
+    c.IDXFILE = 1;
     InputText file;
     std::vector<double> dx(static_cast<std::size_t>(nx), 0.0);
     bool ok = file.open(c.DXFIL) != InputText::OpenStatus::Failed;

@@ -136,7 +136,6 @@ void time_step(Model& m) {
   // Anniversary report once a year and at the last step.
   if ((c.CURDAT == c.SIMDATS + 10000 * o.NYEARS && o.ANNIVDONE == 0) || c.IT >= c.NTS) {
     o.ANNIVDONE = 1;
-    for (int i = 1; i <= nx; ++i) o.YDIFF(i) = static_cast<float>(o.Y(i) - o.YINIT(i));
     write_anniversary_report(m);
   }
 }

@@ -32,6 +32,13 @@ void read_wave_record_dates(Model& m) {
   A2Osw& o = m.osw;
   if (c.NUMWAVES < 1 || c.NUMWAVES > static_cast<int>(m.io.wave.size()))
     ERRGEN("NUMWAVES must be from 1 to the number of WAVEID lines");
+  // The stations index the grid: each must stand on a wall of it, in
+  // alongshore order.
+  for (int n = 1; n <= c.NUMWAVES; ++n) {
+    const int cell = m.xrw.IWBND(n);
+    if (cell < 1 || cell > c.NX + 1 || (n > 1 && cell <= m.xrw.IWBND(n - 1)))
+      ERRGEN("WAVEID cells must lie from 1 to NX+1 in ascending order");
+  }
   if (c.NWAVREC < 0 || c.NWAVREC > dim::MAXWAVEREC)
     ERRGEN("Wave record count must be from 0 to " + std::to_string(dim::MAXWAVEREC));
   if (c.NWAVREC >= 1) {
