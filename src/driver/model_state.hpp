@@ -253,6 +253,10 @@ struct A2Spd {
   Array1<int> LDG{MAXWALLS};   // groin code per wall
   Array1<int> LDB{MAXWALLS};   // breakwater state per cell
   Array1<int> LINL{MAXWALLS};  // 1 for an inlet cell
+
+  // Per breakwater: first cell, last cell and groin connection marker
+  // (rows 1..3); all zero when there are no breakwaters.
+  Array2<int> IXDBTP{3, dim::MAXBWLIST};
 };
 
 // a2dwl: water level series.
@@ -354,6 +358,12 @@ struct A2Other {
   int FIRSTWARN = 1;
   float NTSREAL = 0.0f;  // real number of steps of the run, NDAYS * STPDAY
   int LASTPRINT_SCALED = 0;  // the last anniversary report scaled its volumes by 1/1000
+
+  // Work state of the transport step, rebuilt at every call.
+  Array1<float> DD{MAXCELLS};    // per cell: DT*3600/(DCLOS+ABH), shoreline change per unit Q gradient
+  Array1<double> YOLD{MAXCELLS};  // per cell: shoreline at the start of the transport step
+  Array1<float> UM{MAXWALLS};    // per wall: orbital velocity scale at breaking
+  Array1<float> VWAVE{MAXWALLS}, VWIND{MAXWALLS}, VL{MAXWALLS};  // longshore current parts and sum
 
   A2Other();
 };
