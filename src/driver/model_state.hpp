@@ -257,6 +257,10 @@ struct A2Spd {
   Array1<int> LDG{MAXWALLS};   // groin code per wall
   Array1<int> LDB{MAXWALLS};   // breakwater state per cell
   Array1<int> LINL{MAXWALLS};  // 1 for an inlet cell
+
+  // Per breakwater: first cell, last cell and groin connection marker
+  // (rows 1..3); all zero when there are no breakwaters.
+  Array2<int> IXDBTP{3, dim::MAXBWLIST};
 };
 
 // a2dwl: water level series.
@@ -364,6 +368,12 @@ struct A2Other {
   Array1<double> QNMEAN{MAXWALLS}, QLMEAN{MAXWALLS}, QRMEAN{MAXWALLS};
   // Text buffer reused for the column-file records (no allocation per record).
   std::string record_buffer;
+
+  // Work state of the transport step, rebuilt at every call.
+  Array1<float> DD{MAXCELLS};    // per cell: DT*3600/(DCLOS+ABH), shoreline change per unit Q gradient
+  Array1<double> YOLD{MAXCELLS};  // per cell: shoreline at the start of the transport step
+  Array1<float> UM{MAXWALLS};    // per wall: orbital velocity scale at breaking
+  Array1<float> VWAVE{MAXWALLS}, VWIND{MAXWALLS}, VL{MAXWALLS};  // longshore current parts and sum
 
   A2Other();
 };

@@ -1,0 +1,305 @@
+#include "transport/transe.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "driver/model.hpp"
+#include "inlets/inlet.hpp"
+#include "transport/ysexp.hpp"
+#include "transport/ytexp.hpp"
+
+namespace shoalix {
+namespace {
+
+// The time loop computes transport over every wall: walls 1..NX+1.
+constexpr int first_wall = 1;
+
+// A groin code that blocks the longshore transport at its wall: an active
+// groin, diffracting or not, or an inactive (short) diffracting groin.
+bool blocks(int ldg) {
+  const int a = std::abs(ldg);
+  return a == 1 || a == 3;
+}
+
+// 1. Factors of the step and cleared transport.
+void step_factors(Model& m, float DTS) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const int NX = c.NX;
+  for (int i = 1; i <= NX; ++i) o.DD(i) = DTS / (c.DCLOS(i) + c.ABH(i));
+  for (int i = 1; i <= NX + 1; ++i) {
+    o.Q(i) = 0.0f;
+    o.QDB(i) = 0.0f;
+    o.QLSUM(i) = 0.0f;
+    o.QRSUM(i) = 0.0f;
+    o.QGSUM(i) = 0.0f;
+    o.UM(i) = std::sqrt(c.GAMMA * c.GRAV * o.HBTOT(i) * 0.25f / 1.416f);
+  }
+  for (int i = 1; i <= NX; ++i) o.YOLD(i) = o.Y(i);
+}
+
+// 2.3 Alongshore difference of UM^2 at wall i, one-sided next to a blocked
+// neighbour, and zero where the shoreline has reached a breakwater line.
+float gradient_term(const Model& m, int i, int last_wall) {
+  const A2Other& o = m.oth;
+  const A2Spd& s = m.spd;
+  const int NX = m.cfg.NX;
+  auto UM2 = [&](int j) { return o.UM(j) * o.UM(j); };
+  auto at_breakwater = [&](int j) { return o.DBY(j) <= o.Y(j); };
+
+  if (o.ITRAP(i) == 1 || i == first_wall || i == last_wall || s.LDG(i) == 1 || s.LDG(i) == 3 ||
+      s.LDB(i) == -1)
+    return 0.0f;
+  if (blocks(s.LDG(i + 1)) || i == NX || s.LDB(i + 1) == -1) {
+    if (at_breakwater(i) || at_breakwater(i - 1)) return 0.0f;
+    return 2.0f * (UM2(i) - UM2(i - 1));
+  }
+  if (blocks(s.LDG(i - 1)) || i == 2 || s.LDB(i - 1) == -1) {
+    if (at_breakwater(i + 1) || at_breakwater(i)) return 0.0f;
+    return 2.0f * (UM2(i + 1) - UM2(i));
+  }
+  if (at_breakwater(i + 1) || at_breakwater(i - 1)) return 0.0f;
+  return UM2(i + 1) - UM2(i - 1);
+}
+
+// 2.5 Longshore current and transport at wall i for the wave angle alpha to
+// the shoreline and the gradient term G. Without tide and gradient this is
+// Q = KAP1N*HBTOT^2*CGTOT*sin(2 alpha).
+void wall_transport(Model& m, int i, float alpha, float G, float DXW) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const float slope = o.SLOPE;
+  o.VWIND(i) = 0.0f;
+  if (c.K1N(i) != 0.0f) {
+    const float K1B = c.K1N(i) / 2.7f;
+    o.VWAVE(i) = (c.K1N(i) / K1B) * o.UM(i) * std::sin(alpha) -
+                 (c.K2N(i) / K1B) * o.UM(i) * 4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / slope;
+    o.VL(i) = o.VWAVE(i) + m.tid.VTIDE(i) + o.VWIND(i);
+    o.Q(i) = std::pow(o.HBTOT(i), 1.5f) * o.CGTOT(i) * 4.0f * c.KAP1N(i) / c.K1N(i) *
+             (c.K1N(i) / 2.7f) * std::cos(alpha) * o.VL(i) * std::sqrt(1.416f / c.GAMMA / c.GRAV);
+  } else {
+    // K1 = 0: neither the wave angle nor the tidal current moves sand; the
+    // gradient part keeps its finite value, as KAP1N/K1N = 1/(16*CKAP1).
+    o.VWAVE(i) = 0.0f;
+    o.VL(i) = m.tid.VTIDE(i) + o.VWIND(i);
+    o.Q(i) = -std::pow(o.HBTOT(i), 1.5f) * o.CGTOT(i) * 4.0f / (16.0f * c.CKAP1) *
+             std::cos(alpha) * c.K2N(i) * o.UM(i) * 4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G /
+             slope * std::sqrt(1.416f / c.GAMMA / c.GRAV);
+  }
+}
+
+// 2.7 Up-drift end of a detached breakwater at wall i (1 < i <= NX): part
+// of the transport entering the lee is diverted into QDB, the more the
+// shallower the water at the breakwater is compared with the surf zone.
+void breakwater_diversion(Model& m, int i) {
+  const A2Cfg& c = m.cfg;
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  const int b = std::abs(s.LDB(i));
+  const int cl = std::abs(s.LDB(i - 1));
+  int j = 0;
+  if (b == 1 && cl == 0 && o.Q(i) > 0.0f) j = i;          // enters the lee from the left
+  else if (b == 0 && cl == 1 && o.Q(i) < 0.0f) j = i - 1;  // enters the lee from the right
+  else return;
+  const float d = static_cast<float>(o.DBY(j) - (o.Y(i) + o.Y(i - 1)) / 2.0);
+  const float DBW = d >= 0.0f ? c.APROF * std::pow(d, 0.667f) : 0.0f;
+  const float DB = 1.27f * o.HBTOT(i) / c.GAMMA;
+  float F = DB <= 0.01f ? 0.0f : 1.0f - DBW / DB;
+  if (DB < DBW) F = 0.0f;
+  if (F > 1.0f) F = 1.0f;
+  o.QDB(i) = 0.5f * F * o.Q(i);
+  o.Q(i) = o.Q(i) - o.QDB(i);
+}
+
+// 2. Transport at every wall, in ascending order with a running groin
+// pointer, and the high-angle limit. Waves arriving at more than 90 degrees
+// to the shoreline take the transport of the up-drift neighbour wall raised
+// by 10 % (times the groin factor at a groin wall). For transport toward
+// higher numbers that neighbour is the left wall, already computed in this
+// pass; for transport toward lower numbers it is the right wall, so those
+// walls are taken in a second, descending pass. Two adjacent walls whose
+// high angles point away from each other each take the other's computed
+// value, so a coast and its mirror image give mirror results.
+void wall_transports(Model& m, int last_wall) {
+  const A2Cfg& c = m.cfg;
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  const int NX = c.NX;
+  const float half_pi = c.PI / 2.0f;
+  auto alpha_at = [&](int i) { return o.ZBTOT(i) - o.ZSC(i); };
+
+  int k = s.NGR > 0 ? 1 : -1;  // next groin
+  int last_groin_wall = 0, last_groin_k = 0, last_groin_mag = 0;
+  // Factor of the high-angle limit at wall j in the ascending pass.
+  auto ascending_factor = [&](int j) {
+    return (j == last_groin_wall && last_groin_mag == 1) ? 1.1f * s.PBG(last_groin_k) : 1.1f;
+  };
+
+  for (int i = 1; i <= NX + 1; ++i) {
+    if (i < first_wall || i > last_wall) {
+      o.Q(i) = 0.0f;
+      continue;
+    }
+    const float alpha = alpha_at(i);
+    const float G = gradient_term(m, i, last_wall);
+    const bool groin_wall = k > 0 && i == s.IXGR(k);
+
+    const float DXW = i == last_wall ? c.DX(i - 1) : c.DX(i);
+    wall_transport(m, i, alpha, G, DXW);
+
+    // Groin: only the passing fraction crosses the wall.
+    if (groin_wall) {
+      const int mag = std::abs(s.LDG(i));
+      if (mag == 1 || mag == 3) o.Q(i) = s.PBG(k) * o.Q(i);
+      last_groin_wall = i;
+      last_groin_k = k;
+      last_groin_mag = mag;
+      k = k < s.NGR ? k + 1 : -1;
+    }
+
+    if (i > 1 && i <= NX && s.LDG(i) != 1 && s.LDG(i) != 3) breakwater_diversion(m, i);
+
+    if (alpha > half_pi && i > first_wall) {
+      if (alpha_at(i - 1) < -half_pi) {
+        // The left neighbour points the other way: exchange computed values.
+        const float own = o.Q(i);
+        o.Q(i) = ascending_factor(i) * o.Q(i - 1);
+        o.Q(i - 1) = ascending_factor(i - 1) * own;
+      } else {
+        o.Q(i) = ascending_factor(i) * o.Q(i - 1);
+      }
+    }
+  }
+
+  // Descending pass for angles below -90 degrees.
+  int kd = s.NGR;  // groin at or below the wall
+  for (int i = std::min(NX, last_wall); i >= first_wall; --i) {
+    while (kd > 0 && s.IXGR(kd) > i) --kd;
+    if (!(alpha_at(i) < -half_pi)) continue;
+    if (alpha_at(i + 1) > half_pi && i + 1 > first_wall) continue;  // exchanged above
+    const bool groin_mag1 = kd > 0 && s.IXGR(kd) == i && std::abs(s.LDG(i)) == 1;
+    const float f = groin_mag1 ? 1.1f * s.PBG(kd) : 1.1f;
+    o.Q(i) = f * o.Q(i + 1);
+  }
+}
+
+// 3. Lateral boundaries. A boundary wall without a groin makes its cell move
+// by exactly the boundary advance of the step (0 for a pinned beach); a
+// groin on the boundary wall keeps the transport the groin let through.
+void lateral_boundaries(Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  const int NX = c.NX;
+  const bool left_free = !(s.NGR > 0 && s.IXGR(1) == 1);
+  const bool right_free = !(s.NGR > 0 && s.IXGR(s.NGR) == NX + 1);
+  const float RL = c.RLMOV;
+  const float RR = c.RRMOV;
+  if (left_free) o.Q(1) = o.Q(2) + RL * c.DX(1) / o.DD(1);
+  if (right_free) o.Q(NX + 1) = o.Q(NX) - RR * c.DX(NX) / o.DD(NX);
+}
+
+// 4. Dredging and the hand-off of the transport that reaches each inlet.
+// An inlet side takes sediment only when the neighbouring wall outside it
+// carries sediment toward it; an inlet at a grid end has no such wall.
+void inlet_handoff(Model& m, float DTS) {
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  const int NX = m.cfg.NX;
+  for (int k = 1; k <= s.NINL; ++k) {
+    if (s.IDREDG == 1) apply_dredging(m, k);
+
+    const int L = s.IINLS(k);
+    if (L - 1 < 1 || o.Q(L - 1) <= 0.0f) {
+      o.Q(L) = 0.0f;
+    } else {
+      if (s.LDG(L) == 0 || s.LDG(L) == 4) o.Q(L) = o.Q(L - 1);
+      (void)INLET(m, +1, o.Q(L), k, DTS);
+    }
+
+    const int R = s.IINLE(k) + 1;
+    if (R + 1 > NX + 1 || o.Q(R + 1) >= 0.0f) {
+      o.Q(R) = 0.0f;
+    } else {
+      if (s.LDG(R) == 0 || s.LDG(R) == 4) o.Q(R) = o.Q(R + 1);
+      (void)INLET(m, -1, o.Q(R), k, DTS);
+    }
+  }
+}
+
+// 6. Groups of adjoining detached breakwaters: a breakwater whose first cell
+// follows the previous one's last cell joins its group.
+void breakwater_groups(Model& m) {
+  const A2Spd& s = m.spd;
+  int b = 1;
+  while (b <= s.NDB) {
+    const int first_cell = s.IXDBTP(1, b);
+    int last_cell = s.IXDBTP(2, b);
+    while (b + 1 <= s.NDB && s.IXDBTP(1, b + 1) == last_cell + 1) {
+      ++b;
+      last_cell = s.IXDBTP(2, b);
+    }
+    YTEXP(m, first_cell, last_cell);
+    ++b;
+  }
+}
+
+// 7. Inlet walls for reporting: no transport across the inlet's own walls,
+// and the walls outside them show the transport of their neighbours.
+void inlet_walls_for_reporting(Model& m) {
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  const int NX = m.cfg.NX;
+  for (int k = 1; k <= s.NINL; ++k) {
+    const int L = s.IINLS(k);
+    const int R = s.IINLE(k) + 1;
+    o.Q(L) = 0.0f;
+    o.Q(R) = 0.0f;
+    if (L - 2 >= 1) o.Q(L - 1) = o.Q(L - 2);
+    if (R + 2 <= NX + 1) o.Q(R + 1) = o.Q(R + 2);
+  }
+}
+
+// 8. Left-going, right-going and gross transport of the step.
+void transport_sums(Model& m, int last_wall) {
+  A2Other& o = m.oth;
+  for (int i = first_wall; i <= last_wall; ++i) {
+    if (o.Q(i) <= 0.0f) {
+      o.QLSUM(i) = o.QLSUM(i) + o.Q(i);
+    } else {
+      o.QRSUM(i) = o.QRSUM(i) + o.Q(i);
+    }
+    o.QGSUM(i) = o.QGSUM(i) + std::fabs(o.Q(i));
+  }
+}
+
+}  // namespace
+
+void update_kap2n(Model& m) {
+  A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  o.SLOPE = std::sqrt(c.APROF * c.APROF * c.APROF / o.DLTZ(1));
+  for (int i = 1; i <= c.NX + 1; ++i) c.KAP2N(i) = c.K2N(i) / (o.SLOPE * 8.0f * c.CKAP1);
+}
+
+void TRANSE(Model& m) {
+  A2Cfg& c = m.cfg;
+  A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  const int NX = c.NX;
+  const int last_wall = NX + 1;
+  const float DTS = c.DT * 3600.0f;
+
+  step_factors(m, DTS);
+  wall_transports(m, last_wall);
+  lateral_boundaries(m);
+  if (s.INLETS == 1) inlet_handoff(m, DTS);
+  YSEXP(o.DD, NX, o.QQ, o.Q, o.YS, o.Y, c.DX, s.LINL);
+  breakwater_groups(m);
+  if (s.INLETS == 1) inlet_walls_for_reporting(m);
+  transport_sums(m, last_wall);
+  for (int i = 1; i <= NX + 1; ++i) o.QSUM(i) = o.Q(i);
+}
+
+}  // namespace shoalix

@@ -1,0 +1,33 @@
+// Longshore sediment transport and the shoreline step of one time step.
+#pragma once
+
+namespace shoalix {
+
+struct Model;
+
+// Transport coefficient of the alongshore gradient term for the step: the
+// mean nearshore slope SLOPE = sqrt(APROF^3/DLTZ(1)) (stored in m.oth.SLOPE)
+// and KAP2N(i) = K2N(i)/(SLOPE*8*CKAP1) for walls 1..NX+1. Called in every
+// step with waves, after the breaking waves and before STABIL.
+void update_kap2n(Model& m);
+
+// The transport and shoreline step of one time step with waves.
+//
+// Computes the longshore transport Q at every wall 1..NX+1 from the breaking
+// waves (angle term, alongshore gradient term and tidal current), applies the
+// groin factors PBG, the diversion QDB at the up-drift ends of detached
+// breakwaters, the high-angle limit and the lateral boundaries (a wall
+// without a groin takes the boundary advance RLMOV / RRMOV of the step);
+// hands the transport that reaches each inlet to the inlet model; moves the
+// shoreline with YSEXP and then each group of breakwater cells with YTEXP;
+// clears the inlet walls for reporting and splits Q into its parts.
+//
+// Reads: cfg (NX, DT, DX, DCLOS, ABH, K1N, K2N, KAP1N, KAP2N, GAMMA, GRAV,
+// PI, APROF, CKAP1, RLMOV, RRMOV), oth (HBTOT, ZBTOT, ZSC, CGTOT, SLOPE,
+// ITRAP, QQ, DBY, YS), spd (NGR, IXGR, PBG, LDG, LDB, LINL, NDB, IXDBTP,
+// inlets), tid.VTIDE.
+// Writes: oth.Q, QDB, QLSUM, QRSUM, QGSUM, QSUM (= Q of the step), Y, YOLD,
+// DD, UM, VWAVE, VWIND, VL; the inlet state through INLET.
+void TRANSE(Model& m);
+
+}  // namespace shoalix
