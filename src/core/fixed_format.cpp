@@ -44,6 +44,27 @@ void put_f(std::string& out, double value, int w, int d) {
     return;
   }
   std::string text(buf, static_cast<std::size_t>(len));
+  // Exact halves round away from zero (C rounds them to even).
+  char wide[600];
+  const int wlen = std::snprintf(wide, sizeof wide, "%.*f", d + 30, value);
+  if (wlen > 0 && wlen < static_cast<int>(sizeof wide)) {
+    const std::string_view tail(wide + wlen - 30, 30);
+    if (tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos) {
+      text.assign(wide, static_cast<std::size_t>(wlen - 30 - (d == 0 ? 1 : 0)));
+      int i = static_cast<int>(text.size()) - 1;
+      for (; i >= 0; --i) {
+        if (text[static_cast<std::size_t>(i)] == '.' || text[static_cast<std::size_t>(i)] == '-')
+          continue;
+        if (text[static_cast<std::size_t>(i)] == '9') {
+          text[static_cast<std::size_t>(i)] = '0';
+        } else {
+          ++text[static_cast<std::size_t>(i)];
+          break;
+        }
+      }
+      if (i < 0) text.insert(text[0] == '-' ? 1 : 0, 1, '1');
+    }
+  }
   // A value that rounds to zero prints without a sign.
   if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   if (d == 0) text += '.';
@@ -103,18 +124,21 @@ FreeRecord& FreeRecord::operator<<(int value) { return *this << static_cast<long
 FreeRecord& FreeRecord::operator<<(long long value) {
   text_ += ' ';
   text_ += std::to_string(value);
+  after_number_ = true;
   return *this;
 }
 
 FreeRecord& FreeRecord::operator<<(float value) {
   text_ += ' ';
   text_ += shortest(value);
+  after_number_ = true;
   return *this;
 }
 
 FreeRecord& FreeRecord::operator<<(double value) {
   text_ += ' ';
   text_ += shortest(value);
+  after_number_ = true;
   return *this;
 }
 

@@ -35,7 +35,10 @@ class FreeRecord {
  public:
   FreeRecord() : text_(" ") {}
   FreeRecord& operator<<(std::string_view text) {
+    // A text that follows a number is separated from it by a blank.
+    if (after_number_ && !text.empty() && text.front() != ' ') text_ += ' ';
     text_ += text;
+    after_number_ = false;
     return *this;
   }
   FreeRecord& operator<<(const char* text) { return *this << std::string_view(text); }
@@ -49,6 +52,7 @@ class FreeRecord {
 
  private:
   std::string text_;
+  bool after_number_ = false;
 };
 
 // Appends n values, per_line to a line, each right-justified in w columns

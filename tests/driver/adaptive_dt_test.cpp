@@ -61,7 +61,7 @@ TEST(AdaptiveTimeStep, HalvesInAStormAndDoublesAfterTheQuietThreshold) {
   EXPECT_FLOAT_EQ(f.m->oth.DDAY, 1.0f / 16.0f);
   EXPECT_FLOAT_EQ(f.m->adapt.NSTABDTMIN, 28.0f * 16.0f);
   EXPECT_NE(f.console.str().find("WARNING!  Solution is unstable."), std::string::npos);
-  EXPECT_NE(f.console.str().find("..................................NEW DT = 1.5"), std::string::npos);
+  EXPECT_NE(f.console.str().find("..................................NEW DT =  1.5"), std::string::npos);
 
   // Calm: the step doubles back after more than 28 days of quiet steps.
   f.waves(0.0f);

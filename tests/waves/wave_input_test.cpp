@@ -83,6 +83,7 @@ TEST(WaveInput, InterpolatesBetweenStationsAndScreensRecords) {
 TEST(WaveInput, SteepWaveIsCutAndReportedOnce) {
   WaveFixture f;
   f.grid(3);
+  f.m->cfg.PRWARN = false;
   f.station(1, 8.0f, "12.0 5.0 0\n", 0);
   ASSERT_FALSE(f.call(WAVIN).stopped);
   EXPECT_NEAR(f.m->xrw.HRF(2), 5.538f, 1e-3);  // 0.142 * 1.56 * 25
@@ -163,7 +164,8 @@ TEST(WaveInput, TimeStepChecksAndStartRecord) {
 TEST(WaveInput, RegionalContourOrientationSmoothing) {
   WaveFixture f;
   f.grid(6);
-  // Contour slopes of 0.1, 0.1, 0.3, 0.3, 0.5 between cells of 10 m.
+  // Contour slopes of 0.1, 0.1, 0.3, 0.3, 0.5 between cells of 10 m; cell 1
+  // takes the slope toward cell 2.
   const float yreg[] = {0, 1, 2, 5, 8, 13};
   for (int i = 1; i <= 6; ++i) f.m->cfg.YREG(i) = yreg[i - 1];
   f.m->cfg.IWAVREGSMOOTH = 4;
@@ -171,10 +173,11 @@ TEST(WaveInput, RegionalContourOrientationSmoothing) {
   const A2Xrw& x = f.m->xrw;
   EXPECT_NEAR(x.YREGANGS(1), std::atan(0.1f), 1e-6);
   EXPECT_NEAR(x.YREGANGS(4), std::atan(0.3f), 1e-6);
-  const float window = (2 * std::atan(0.1f) + 2 * std::atan(0.3f)) / 4;
+  const float window = (3 * std::atan(0.1f) + std::atan(0.3f)) / 4;
   EXPECT_NEAR(x.YREGANG(1), window, 1e-6);
   EXPECT_NEAR(x.YREGANG(4), window, 1e-6);
-  EXPECT_NEAR(x.YREGANG(6), std::atan(0.5f), 1e-6);  // after the last full window
+  EXPECT_NEAR(x.YREGANG(5), std::atan(0.3f), 1e-6);  // after the last full window
+  EXPECT_NEAR(x.YREGANG(6), std::atan(0.5f), 1e-6);
   EXPECT_FLOAT_EQ(x.YREGANG(7), x.YREGANG(6));
   f.m->cfg.WAVREGANG = 1;
   regional_contour_orientation(*f.m);
