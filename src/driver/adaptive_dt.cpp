@@ -122,12 +122,12 @@ void recompute_time_step_quantities(Model& m, float old_stpday) {
   else if (c.RMOVPER == 2) c.RRMOV = c.RMOVY * c.LENFAC / c.STPDAY;
 }
 
-void stability_and_adaptive_dt(Model& m) {
+bool stability_and_adaptive_dt(Model& m) {
   A2Cfg& c = m.cfg;
   TimeStepControl& a = m.adapt;
   float stabpar = stability_parameter(m);
   if (stabpar > 0.5f) report_instability(m, stabpar);
-  if (a.DTADAPT != 1) return;
+  if (a.DTADAPT != 1) return false;
 
   m.oth.DTCHANGED = 0;
   const float old_stpday = c.STPDAY;
@@ -141,7 +141,7 @@ void stability_and_adaptive_dt(Model& m) {
     } while (stabpar > a.STABMIN && c.DT > dtmin);
     write_block(m, new_dt_block(m, stabpar));
     recompute_time_step_quantities(m, old_stpday);
-    return;
+    return true;
   }
   if (stabpar > a.STABMAX) a.NQUIET = 0;
   else ++a.NQUIET;
@@ -149,14 +149,16 @@ void stability_and_adaptive_dt(Model& m) {
     c.DT *= 2.0f;
     if (c.DT > a.DTMAX) c.DT = a.DTMAX;
     stabpar = stability_parameter(m);
+    a.NQUIET = 0;
     if (stabpar > a.STABMIN) {
       c.DT *= 0.5f;
-    } else {
-      write_block(m, increase_block(m, stabpar));
-      recompute_time_step_quantities(m, old_stpday);
+      return false;
     }
-    a.NQUIET = 0;
+    write_block(m, increase_block(m, stabpar));
+    recompute_time_step_quantities(m, old_stpday);
+    return true;
   }
+  return false;
 }
 
 }  // namespace shoalix

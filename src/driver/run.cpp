@@ -35,7 +35,10 @@ bool start(Model& m, int argc, char** argv) {
 
 int run(int argc, char** argv, std::ostream& console) {
   auto model = std::make_unique<Model>(console);
-  Model& m = *model;
+  return run(*model, argc, argv);
+}
+
+int run(Model& m, int argc, char** argv) {
   int status = 0;
   try {
     if (start(m, argc, argv)) {

@@ -10,4 +10,9 @@ namespace shoalix {
 // 0 after a normal run, 1 after any stop before the end of the run.
 int run(int argc, char** argv, std::ostream& console);
 
+struct Model;
+// The same on a model made by the caller (its console stream set), which
+// keeps the final state for inspection.
+int run(Model& m, int argc, char** argv);
+
 }  // namespace shoalix

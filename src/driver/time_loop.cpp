@@ -98,7 +98,7 @@ void book_transport_volumes(Model& m) {
 
 }  // namespace
 
-void time_step(Model& m) {
+bool time_step(Model& m) {
   A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nx = c.NX;
@@ -111,19 +111,26 @@ void time_step(Model& m) {
   if (c.IT == 1) write_snapshot_records(m);
   offshore_contour(m);
 
+  bool dt_changed = false;
   if (is_calm_step(m)) {
     calm_step(m);
   } else if (offshore_direction_ok(m) && transform_waves(m)) {
-    stability_and_adaptive_dt(m);
+    dt_changed = stability_and_adaptive_dt(m);
     TRANSE(m);
     book_transport_volumes(m);
   }
   compute_volume_change(m);
   if (c.IT % c.NSAVE == 0) write_snapshot_records(m);
 
+  // The run ends at the step whose number equals NTS. In a step that changed
+  // DT the step number still counts the old steps while NTS counts the new
+  // ones; in any other step a number past NTS (a rounding of the elapsed
+  // time after a change) ends the run too, so it never runs past its end.
+  const bool last = c.IT == c.NTS || (c.IT > c.NTS && !dt_changed);
+
   // Intermediate print at its date or step (not at the last step).
   if (o.NPRINT <= std::min(c.NOUT, dim::MAXPRINTS) &&
-      (c.IT == c.TOUT(o.NPRINT) || c.CURDAT == c.TOUT(o.NPRINT)) && c.IT != c.NTS) {
+      (c.IT == c.TOUT(o.NPRINT) || c.CURDAT == c.TOUT(o.NPRINT)) && !last) {
     write_intermediate_report(m);
     ++o.NPRINT;
   }
@@ -134,18 +141,16 @@ void time_step(Model& m) {
   }
 
   // Anniversary report once a year and at the last step.
-  if ((c.CURDAT == c.SIMDATS + 10000 * o.NYEARS && o.ANNIVDONE == 0) || c.IT >= c.NTS) {
+  if ((c.CURDAT == c.SIMDATS + 10000 * o.NYEARS && o.ANNIVDONE == 0) || last) {
     o.ANNIVDONE = 1;
     write_anniversary_report(m);
   }
+  return last;
 }
 
 bool run_time_loop(Model& m) {
-  // The loop ends at the step whose number reaches NTS; a step number that
-  // passes NTS after a change of DT ends it as well.
-  do {
-    time_step(m);
-  } while (m.cfg.IT < m.cfg.NTS);
+  while (!time_step(m)) {
+  }
   return true;
 }
 

@@ -1,0 +1,193 @@
+// Whole runs checked against physics: conservation of sediment volume, a
+// straight beach under oblique waves, mirror symmetry, and the analytical
+// diffusion of a rectangular beach fill.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "driver/model.hpp"
+#include "driver/run.hpp"
+#include "test_support.hpp"
+#include "waves/brk.hpp"
+#include "waves/disp.hpp"
+
+namespace shoalix {
+namespace {
+
+using test::TempDir;
+
+// A coast of nx cells of dx metres with a constant wave.
+struct Coast {
+  int nx = 100;
+  float dx = 50.0f;
+  std::function<double(int)> shoreline = [](int) { return 100.0; };
+  double wave_height = 1.0, wave_period = 8.0, wave_angle = 0.0;
+  std::string simdats = "20010101", simdate = "20020101";
+  float dt = 6.0f;
+  std::string extra;  // further configuration lines
+  bool straight_offshore_contour = false;
+};
+
+std::string values_file(int n, const std::function<double(int)>& value) {
+  std::ostringstream out;
+  out.precision(10);
+  out << "header 1\nheader 2\nheader 3\nheader 4\n";
+  for (int i = 1; i <= n; ++i) out << value(i) << (i % 10 == 0 || i == n ? "\n" : " ");
+  return out.str();
+}
+
+std::string write_case(const TempDir& d, const Coast& c) {
+  std::ostringstream cfg;
+  cfg << "SHOALIX:\nGENUNITS: (m)\nWAVUNITS: (m)\n"
+      << "INIFILE: " << d.write("shore.dat", values_file(c.nx, c.shoreline)) << "\n"
+      << "PRFILE: " << d.file("run.prt") << "\n"
+      << "NX: " << c.nx << "\nDX: " << c.dx << "\nSIMDATS: " << c.simdats
+      << "\nSIMDATE: " << c.simdate << "\nDT: " << c.dt << "\nDTSAVE: " << c.dt * 4
+      << "\nNUMWAVES: 1\nWAVEID: 1 10.0 0 "
+      << d.write("waves.dat", std::to_string(c.wave_height) + " " +
+                                  std::to_string(c.wave_period) + " " +
+                                  std::to_string(c.wave_angle) + "\n")
+      << "\nHAMP: 1\nTHETAAMP: 1\nD50: 0.25\nDCLOS: 8\nBERMHT: 2\nK1: 0.5\nK2: 0\n"
+      << "PRWARN: F\n";
+  if (c.straight_offshore_contour) {
+    // A fixed, straight offshore contour: waves reach the shore unrefracted
+    // by the shoreline's own shape.
+    cfg << "IREG: 3\nREGFILE: " << d.write("offshore.dat", values_file(c.nx, [](int) {
+      return 400.0;
+    })) << "\n";
+  }
+  cfg << c.extra;
+  return d.write("run.cfg", cfg.str());
+}
+
+struct Result {
+  int status = -1;
+  std::string console;
+  std::unique_ptr<Model> model;
+  std::vector<double> y;  // final shoreline, relative to the regional contour
+};
+
+Result run_case(const TempDir& d, const Coast& c) {
+  Result r;
+  const std::string cfg = write_case(d, c);
+  std::ostringstream console;
+  r.model = std::make_unique<Model>(console);
+  std::string prog = "shoalix", arg = cfg;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+  r.status = run(*r.model, 2, argv);
+  r.console = console.str();
+  for (int i = 1; i <= c.nx; ++i) r.y.push_back(r.model->oth.Y(i));
+  return r;
+}
+
+TEST(Physics, VolumeChangeEqualsNetTransportThroughTheEnds) {
+  TempDir d;
+  Coast c;
+  c.wave_angle = 12.0;
+  c.shoreline = [](int i) { return 100.0 + 20.0 * std::exp(-std::pow((i - 40) / 8.0, 2)); };
+  const Result r = run_case(d, c);
+  ASSERT_EQ(r.status, 0) << r.console;
+  const Model& m = *r.model;
+  double change = 0.0;
+  for (int i = 1; i <= c.nx; ++i)
+    change += (m.oth.Y(i) - m.oth.YINIT(i)) * m.cfg.DX(i) * (m.cfg.DCLOS(i) + m.cfg.ABH(i));
+  // Net volume in through wall 1 minus out through wall NX+1 (cubic metres).
+  const double through = m.oth.VNTOTCUM(1) - m.oth.VNTOTCUM(c.nx + 1);
+  ASSERT_GT(std::fabs(m.oth.VNTOTCUM(1)), 1000.0);  // the ends do carry sand
+  EXPECT_NEAR(change, through, 1e-3 * std::fabs(m.oth.VNTOTCUM(1)));
+}
+
+TEST(Physics, StraightBeachUnderObliqueWavesStaysStraight) {
+  TempDir d;
+  Coast c;
+  c.wave_angle = 20.0;
+  const Result r = run_case(d, c);
+  ASSERT_EQ(r.status, 0) << r.console;
+  for (int i = 1; i <= c.nx; ++i) EXPECT_NEAR(r.y[static_cast<std::size_t>(i - 1)], 100.0, 1e-6);
+  EXPECT_GT(r.model->oth.QSUM(50), 0.0f);  // the waves do drive transport to the right
+}
+
+TEST(Physics, MirrorImagesGiveMirroredShorelines) {
+  const auto shape = [](int i) {
+    return 100.0 + 25.0 * std::exp(-std::pow((i - 35) / 6.0, 2)) - 10.0 * std::exp(-std::pow((i - 70) / 10.0, 2));
+  };
+  TempDir d1, d2;
+  Coast a;
+  a.wave_angle = 15.0;
+  a.shoreline = shape;
+  Coast b = a;
+  b.wave_angle = -15.0;
+  b.shoreline = [&](int i) { return shape(a.nx + 1 - i); };
+  const Result ra = run_case(d1, a), rb = run_case(d2, b);
+  ASSERT_EQ(ra.status, 0) << ra.console;
+  ASSERT_EQ(rb.status, 0) << rb.console;
+  double moved = 0.0;
+  for (int i = 1; i <= a.nx; ++i) {
+    const double ya = ra.y[static_cast<std::size_t>(i - 1)];
+    const double yb = rb.y[static_cast<std::size_t>(a.nx - i)];
+    EXPECT_NEAR(ya, yb, 2e-3) << "cell " << i;
+    moved = std::max(moved, std::fabs(ya - shape(i)));
+  }
+  EXPECT_GT(moved, 1.0);
+}
+
+// A rectangular fill of width Y0 and length a on a straight beach under
+// normal waves spreads by diffusion with eps = 2 KAP1N Hb^2 Cgb / (DCLOS + BERMHT).
+TEST(Physics, BeachFillSpreadsAsTheDiffusionSolution) {
+  TempDir d;
+  Coast c;
+  c.nx = 200;  // 10 km
+  const double y0 = 40.0, a = 1000.0, centre = 5000.0;
+  const float dx = c.dx;
+  auto x_of = [&](int i) { return (i - 0.5) * dx - centre; };  // cell centre from the fill centre
+  c.shoreline = [&](int i) { return std::fabs(x_of(i)) < a / 2 ? 100.0 + y0 : 100.0; };
+  c.straight_offshore_contour = true;
+  c.dt = 3.0f;
+  const Result r = run_case(d, c);
+  ASSERT_EQ(r.status, 0) << r.console;
+
+  // Breaking height and group velocity of the constant wave.
+  const DispResult ref = DISP(8.0f, 10.0f);
+  const BreakResult b = BREAK(ref.K, 1.0f, 8.0f, 0.0f, ref.N, 0.0f, 0.78f);
+  const double ckap1 = (1 - 0.4) * 1.65 * 2.3859324;
+  const double kap1n = 0.5 / (16 * ckap1);
+  const double eps = 2 * kap1n * b.HB * b.HB * b.CGB / (8.0 + 2.0);
+  const double t = 365.0 * 86400.0;
+  const double s = 2 * std::sqrt(eps * t);
+  double worst = 0.0;
+  for (int i = 1; i <= c.nx; ++i) {
+    const double x = x_of(i);
+    const double exact = y0 / 2 * (std::erf((a / 2 - x) / s) + std::erf((a / 2 + x) / s));
+    worst = std::max(worst, std::fabs(r.y[static_cast<std::size_t>(i - 1)] - 100.0 - exact));
+  }
+  EXPECT_LT(worst, 0.01 * y0) << "eps " << eps;
+  // The peak has really come down.
+  EXPECT_LT(r.y[100] - 100.0, 0.5 * y0);
+}
+
+// Two runs in one process at the same time share nothing.
+TEST(Physics, TwoModelsRunSideBySide) {
+  TempDir d1, d2;
+  Coast a;
+  a.wave_angle = 10.0;
+  a.shoreline = [](int i) { return 100.0 + (i > 40 && i < 60 ? 30.0 : 0.0); };
+  Coast b = a;
+  b.wave_angle = -25.0;
+  const Result alone = run_case(d1, a);
+  Result ra, rb;
+  std::thread t1([&] { ra = run_case(d1, a); });
+  std::thread t2([&] { rb = run_case(d2, b); });
+  t1.join();
+  t2.join();
+  ASSERT_EQ(ra.status, 0);
+  ASSERT_EQ(rb.status, 0);
+  EXPECT_EQ(ra.y, alone.y);
+  EXPECT_NE(ra.y, rb.y);
+}
+
+}  // namespace
+}  // namespace shoalix
