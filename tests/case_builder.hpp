@@ -1,0 +1,92 @@
+// Builds small whole-run cases (a coast, a constant or dated wave, a
+// configuration) in a temporary folder and runs them in-process.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/model.hpp"
+#include "driver/run.hpp"
+#include "test_support.hpp"
+
+namespace shoalix::test {
+
+// A coast of nx cells of dx metres with a constant wave.
+struct Coast {
+  int nx = 100;
+  float dx = 50.0f;
+  std::function<double(int)> shoreline = [](int) { return 100.0; };
+  double wave_height = 1.0, wave_period = 8.0, wave_angle = 0.0;
+  std::string simdats = "20010101", simdate = "20020101";
+  float dt = 6.0f;
+  float dtsave = 0.0f;        // 0: four steps
+  std::string dated_waves;    // dated wave records; empty: the constant wave above
+  std::string extra;          // further configuration lines
+  bool straight_offshore_contour = false;
+};
+
+inline std::string values_file(int n, const std::function<double(int)>& value) {
+  std::ostringstream out;
+  out.precision(10);
+  out << "header 1\nheader 2\nheader 3\nheader 4\n";
+  for (int i = 1; i <= n; ++i) out << value(i) << (i % 10 == 0 || i == n ? "\n" : " ");
+  return out.str();
+}
+
+inline std::string write_case(const TempDir& d, const Coast& c) {
+  std::ostringstream cfg;
+  cfg << "SHOALIX:\nGENUNITS: (m)\nWAVUNITS: (m)\n"
+      << "INIFILE: " << d.write("shore.dat", values_file(c.nx, c.shoreline)) << "\n"
+      << "PRFILE: " << d.file("run.prt") << "\n"
+      << "NX: " << c.nx << "\nDX: " << c.dx << "\nSIMDATS: " << c.simdats
+      << "\nSIMDATE: " << c.simdate << "\nDT: " << c.dt
+      << "\nDTSAVE: " << (c.dtsave > 0.0f ? c.dtsave : c.dt * 4) << "\nNUMWAVES: 1\n";
+  if (c.dated_waves.empty()) {
+    cfg << "WAVEID: 1 10.0 0 "
+        << d.write("waves.dat", std::to_string(c.wave_height) + " " +
+                                    std::to_string(c.wave_period) + " " +
+                                    std::to_string(c.wave_angle) + "\n");
+  } else {
+    int records = 0;
+    for (char ch : c.dated_waves) records += ch == '\n';
+    cfg << "WAVEID: 1 10.0 " << records << " " << d.write("waves.dat", c.dated_waves);
+  }
+  cfg << "\nHAMP: 1\nTHETAAMP: 1\nD50: 0.25\nDCLOS: 8\nBERMHT: 2\nK1: 0.5\nK2: 0\n"
+      << "PRWARN: F\n";
+  if (c.straight_offshore_contour) {
+    // A fixed, straight offshore contour: waves reach the shore unrefracted
+    // by the shoreline's own shape.
+    cfg << "IREG: 3\nREGFILE: " << d.write("offshore.dat", values_file(c.nx, [](int) {
+      return 400.0;
+    })) << "\n";
+  }
+  cfg << c.extra;
+  return d.write("run.cfg", cfg.str());
+}
+
+struct Result {
+  int status = -1;
+  std::string console;
+  std::unique_ptr<std::ostringstream> console_stream;
+  std::unique_ptr<Model> model;
+  std::vector<double> y;  // final shoreline, relative to the regional contour
+};
+
+inline Result run_case(const TempDir& d, const Coast& c) {
+  Result r;
+  const std::string cfg = write_case(d, c);
+  r.console_stream = std::make_unique<std::ostringstream>();
+  r.model = std::make_unique<Model>(*r.console_stream);
+  std::string prog = "shoalix", arg = cfg;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+  r.status = run(*r.model, 2, argv);
+  r.console = r.console_stream->str();
+  for (int i = 1; i <= c.nx; ++i) r.y.push_back(r.model->oth.Y(i));
+  return r;
+}
+
+}  // namespace shoalix::test
