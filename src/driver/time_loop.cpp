@@ -6,6 +6,7 @@
 #include "driver/adaptive_dt.hpp"
 #include "driver/calendar.hpp"
 #include "driver/model.hpp"
+#include "driver/progress.hpp"
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
 #include "output/volumes.hpp"
@@ -149,8 +150,8 @@ bool time_step(Model& m) {
 }
 
 bool run_time_loop(Model& m) {
-  while (!time_step(m)) {
-  }
+  Progress progress;
+  while (!time_step(m)) progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.CURDAT);
   return true;
 }
 
