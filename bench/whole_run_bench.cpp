@@ -119,6 +119,8 @@ void wave_file_load() {
   std::ostringstream console;
   auto m = std::make_unique<shoalix::Model>(console);
   m->cfg.NUMWAVES = 1;
+  m->cfg.NX = 10;
+  m->xrw.IWBND(1) = 1;
   m->cfg.NWAVREC = records;
   m->cfg.LENFAC = 1.0f;
   m->io.wave.emplace_back();

@@ -44,9 +44,12 @@ void put_f(std::string& out, double value, int w, int d) {
     return;
   }
   std::string text(buf, static_cast<std::size_t>(len));
-  // Exact halves round away from zero (C rounds them to even).
+  // Exact halves round away from zero (C rounds them to even). Only values
+  // close to a half in the last decimal need the exact test.
+  const double scaled = std::fabs(value) * std::pow(10.0, d);
+  const bool near_half = std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-6;
   char wide[600];
-  const int wlen = std::snprintf(wide, sizeof wide, "%.*f", d + 30, value);
+  const int wlen = near_half ? std::snprintf(wide, sizeof wide, "%.*f", d + 30, value) : 0;
   if (wlen > 0 && wlen < static_cast<int>(sizeof wide)) {
     const std::string_view tail(wide + wlen - 30, 30);
     if (tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos) {

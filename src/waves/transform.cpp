@@ -122,8 +122,11 @@ void undiffracted_breaking(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Xrw& x = m.xrw;
   A2Other& o = m.oth;
+  DispResult ref{};
   for (int i = 1; i <= c.NX + 1; ++i) {
-    const DispResult ref = DISP(x.TRF(i), x.DRF(i));
+    // Walls with the reference wave of the wall before share its solution.
+    if (i == 1 || x.TRF(i) != x.TRF(i - 1) || x.DRF(i) != x.DRF(i - 1))
+      ref = DISP(x.TRF(i), x.DRF(i));
     x.CGRF(i) = ref.CG;
     x.KRF(i) = ref.K;
     // A wave travelling away from this part of the contour breaks as a
