@@ -163,6 +163,7 @@ void check_available_features(Model& m) {
   if (s.NINL > 0) missing.push_back("inlets");
   if (s.KTVAR == 1) missing.push_back("water levels");
   if (m.cfg.ITIDE == 1) missing.push_back("tidal currents");
+  if (m.budget.NTORVV > 0 || m.budget.NTORVQ > 0) missing.push_back("sediment budget report");
   if (missing.empty()) return;
   std::string list;
   for (const auto& f : missing) list += (list.empty() ? "" : ", ") + f;
