@@ -16,7 +16,7 @@
 namespace shoalix::test {
 
 // A coast of nx cells of dx metres with a constant wave.
-struct Coast {
+struct CoastCase {
   int nx = 100;
   float dx = 50.0f;
   std::function<double(int)> shoreline = [](int) { return 100.0; };
@@ -37,7 +37,7 @@ inline std::string values_file(int n, const std::function<double(int)>& value) {
   return out.str();
 }
 
-inline std::string write_case(const TempDir& d, const Coast& c) {
+inline std::string write_case(const TempDir& d, const CoastCase& c) {
   std::ostringstream cfg;
   cfg << "SHOALIX:\nGENUNITS: (m)\nWAVUNITS: (m)\n"
       << "INIFILE: " << d.write("shore.dat", values_file(c.nx, c.shoreline)) << "\n"
@@ -76,7 +76,7 @@ struct Result {
   std::vector<double> y;  // final shoreline, relative to the regional contour
 };
 
-inline Result run_case(const TempDir& d, const Coast& c) {
+inline Result run_case(const TempDir& d, const CoastCase& c) {
   Result r;
   const std::string cfg = write_case(d, c);
   r.console_stream = std::make_unique<std::ostringstream>();

@@ -58,6 +58,13 @@ void put_i10(std::string& out, int n, F value) {
 // HDR-DATES line.
 void put_hdr_dates(std::string& out, std::string_view first, std::string_view second, int SIMDATS,
                    int NXTDAT);
+// A header text followed by a date in 8 columns.
+inline void put_dated_header(std::string& out, std::string_view text, int date) {
+  out += text;
+  put_i(out, date, 8);
+  out += '\n';
+}
+
 // E-TOTAL line: " CALCULATED TOTAL VOLUMETRIC CHANGE = " with the value and
 // the unit " (M3)" or " (YARDS3)".
 void put_e_total_line(std::string& out, double value, bool metric);

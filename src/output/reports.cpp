@@ -73,12 +73,6 @@ void put_anniversary_header(std::string& out, const Model& m, std::string_view w
 }
 
 // Header line of the anniversary wave sections: text, date in 8 columns.
-void put_dated_header(std::string& out, std::string_view text, int NXTDAT) {
-  out += text;
-  put_i(out, NXTDAT, 8);
-  out += '\n';
-}
-
 }  // namespace
 
 void write_banner(Model& m, std::string_view executable) {

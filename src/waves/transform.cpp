@@ -6,6 +6,7 @@
 #include "core/fixed_format.hpp"
 #include "driver/model.hpp"
 #include "input/text_utils.hpp"
+#include "output/report_layout.hpp"
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"
 #include "waves/offin.hpp"
@@ -215,21 +216,19 @@ void print_last_step_waves(Model& m) {
   const A2Cfg& c = m.cfg;
   const A2Other& o = m.oth;
   const int nw = c.NX + 1;
-  m.print_line("");
-  m.print_line("");
-  m.print(FreeRecord() << "********************");
-  m.print(FreeRecord() << " LAST TIME STEP. DIFFRACTED WAVES ALONGSHORE");
-  m.print_line("");
-  std::string head = " BREAKING WAVE HEIGHT " + c.WAVUNITS + " DATE IS ";
-  put_i(head, c.CURDAT, 8);
-  m.print_line(head);
-  m.io.print.lines(value_lines(nw, 10, 7, 2, [&](int i) { return o.HBTOT(i) / c.WAVFAC; }));
-  m.print_line("");
-  head = " BREAKING WAVE ANGLE TO X-AXIS (Deg). DATE IS ";
-  put_i(head, c.CURDAT, 8);
-  m.print_line(head);
-  m.io.print.lines(
-      value_lines(nw, 10, 7, 2, [&](int i) { return o.ZBTOT(i) * 180.0f / c.PI; }));
+  std::string out;
+  put_blank_line(out);
+  put_blank_line(out);
+  put_line(out, FreeRecord() << "********************");
+  put_line(out, FreeRecord() << " LAST TIME STEP. DIFFRACTED WAVES ALONGSHORE");
+  put_blank_line(out);
+  put_dated_header(out, " BREAKING WAVE HEIGHT " + text_of_width(c.WAVUNITS, 6) + " DATE IS ",
+                   c.CURDAT);
+  put_v7_2(out, nw, [&](int i) { return o.HBTOT(i) / c.WAVFAC; });
+  put_blank_line(out);
+  put_dated_header(out, " BREAKING WAVE ANGLE TO X-AXIS (Deg). DATE IS ", c.CURDAT);
+  put_v7_2(out, nw, [&](int i) { return o.ZBTOT(i) * degrees_per_radian(c); });
+  m.io.print.write(out);
 }
 
 }  // namespace
