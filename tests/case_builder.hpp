@@ -16,7 +16,7 @@
 namespace shoalix::test {
 
 // A coast of nx cells of dx metres with a constant wave.
-struct CoastCase {
+struct Coast {
   int nx = 100;
   float dx = 50.0f;
   std::function<double(int)> shoreline = [](int) { return 100.0; };
@@ -25,6 +25,8 @@ struct CoastCase {
   float dt = 6.0f;
   float dtsave = 0.0f;        // 0: four steps
   std::string dated_waves;    // dated wave records; empty: the constant wave above
+  int wave_records = -1;      // record count of the WAVEID line; -1: the dated records given
+  std::string shoreline_text; // the shoreline file as written; empty: `shoreline`, 10 a line
   std::string extra;          // further configuration lines
   bool straight_offshore_contour = false;
 };
@@ -37,10 +39,13 @@ inline std::string values_file(int n, const std::function<double(int)>& value) {
   return out.str();
 }
 
-inline std::string write_case(const TempDir& d, const CoastCase& c) {
+inline std::string write_case(const TempDir& d, const Coast& c) {
   std::ostringstream cfg;
   cfg << "SHOALIX:\nGENUNITS: (m)\nWAVUNITS: (m)\n"
-      << "INIFILE: " << d.write("shore.dat", values_file(c.nx, c.shoreline)) << "\n"
+      << "INIFILE: "
+      << d.write("shore.dat", c.shoreline_text.empty() ? values_file(c.nx, c.shoreline)
+                                                        : c.shoreline_text)
+      << "\n"
       << "PRFILE: " << d.file("run.prt") << "\n"
       << "NX: " << c.nx << "\nDX: " << c.dx << "\nSIMDATS: " << c.simdats
       << "\nSIMDATE: " << c.simdate << "\nDT: " << c.dt
@@ -51,8 +56,11 @@ inline std::string write_case(const TempDir& d, const CoastCase& c) {
                                     std::to_string(c.wave_period) + " " +
                                     std::to_string(c.wave_angle) + "\n");
   } else {
-    int records = 0;
-    for (char ch : c.dated_waves) records += ch == '\n';
+    int records = c.wave_records;
+    if (records < 0) {
+      records = 0;
+      for (char ch : c.dated_waves) records += ch == '\n';
+    }
     cfg << "WAVEID: 1 10.0 " << records << " " << d.write("waves.dat", c.dated_waves);
   }
   cfg << "\nHAMP: 1\nTHETAAMP: 1\nD50: 0.25\nDCLOS: 8\nBERMHT: 2\nK1: 0.5\nK2: 0\n"
@@ -76,17 +84,19 @@ struct Result {
   std::vector<double> y;  // final shoreline, relative to the regional contour
 };
 
-inline Result run_case(const TempDir& d, const CoastCase& c) {
+// Runs the configuration file `cfg` of a coast of nx cells.
+inline Result run_config(const std::string& cfg, int nx) {
   Result r;
-  const std::string cfg = write_case(d, c);
   r.console_stream = std::make_unique<std::ostringstream>();
   r.model = std::make_unique<Model>(*r.console_stream);
   std::string prog = "shoalix", arg = cfg;
   char* argv[] = {prog.data(), arg.data(), nullptr};
   r.status = run(*r.model, 2, argv);
   r.console = r.console_stream->str();
-  for (int i = 1; i <= c.nx; ++i) r.y.push_back(r.model->oth.Y(i));
+  for (int i = 1; i <= nx; ++i) r.y.push_back(r.model->oth.Y(i));
   return r;
 }
+
+inline Result run_case(const TempDir& d, const Coast& c) { return run_config(write_case(d, c), c.nx); }
 
 }  // namespace shoalix::test

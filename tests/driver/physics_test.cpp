@@ -19,14 +19,14 @@
 namespace shoalix {
 namespace {
 
-using test::CoastCase;
+using test::Coast;
 using test::Result;
 using test::run_case;
 using test::TempDir;
 
 TEST(Physics, VolumeChangeEqualsNetTransportThroughTheEnds) {
   TempDir d;
-  CoastCase c;
+  Coast c;
   c.wave_angle = 12.0;
   c.shoreline = [](int i) { return 100.0 + 20.0 * std::exp(-std::pow((i - 40) / 8.0, 2)); };
   const Result r = run_case(d, c);
@@ -43,7 +43,7 @@ TEST(Physics, VolumeChangeEqualsNetTransportThroughTheEnds) {
 
 TEST(Physics, StraightBeachUnderObliqueWavesStaysStraight) {
   TempDir d;
-  CoastCase c;
+  Coast c;
   c.wave_angle = 20.0;
   const Result r = run_case(d, c);
   ASSERT_EQ(r.status, 0) << r.console;
@@ -56,10 +56,10 @@ TEST(Physics, MirrorImagesGiveMirroredShorelines) {
     return 100.0 + 25.0 * std::exp(-std::pow((i - 35) / 6.0, 2)) - 10.0 * std::exp(-std::pow((i - 70) / 10.0, 2));
   };
   TempDir d1, d2;
-  CoastCase a;
+  Coast a;
   a.wave_angle = 15.0;
   a.shoreline = shape;
-  CoastCase b = a;
+  Coast b = a;
   b.wave_angle = -15.0;
   b.shoreline = [&](int i) { return shape(a.nx + 1 - i); };
   const Result ra = run_case(d1, a), rb = run_case(d2, b);
@@ -79,7 +79,7 @@ TEST(Physics, MirrorImagesGiveMirroredShorelines) {
 // normal waves spreads by diffusion with eps = 2 KAP1N Hb^2 Cgb / (DCLOS + BERMHT).
 TEST(Physics, BeachFillSpreadsAsTheDiffusionSolution) {
   TempDir d;
-  CoastCase c;
+  Coast c;
   c.nx = 200;  // 10 km
   const double y0 = 40.0, a = 1000.0, centre = 5000.0;
   const float dx = c.dx;
@@ -112,10 +112,10 @@ TEST(Physics, BeachFillSpreadsAsTheDiffusionSolution) {
 // Two runs in one process at the same time share nothing.
 TEST(Physics, TwoModelsRunSideBySide) {
   TempDir d1, d2;
-  CoastCase a;
+  Coast a;
   a.wave_angle = 10.0;
   a.shoreline = [](int i) { return 100.0 + (i > 40 && i < 60 ? 30.0 : 0.0); };
-  CoastCase b = a;
+  Coast b = a;
   b.wave_angle = -25.0;
   const Result alone = run_case(d1, a);
   Result ra, rb;

@@ -10,11 +10,11 @@
 
 namespace shoalix::test {
 
-struct Coast {
+struct TransportCoast {
   std::ostringstream console;
   Model m{console};
 
-  explicit Coast(int NX = 10) {
+  explicit TransportCoast(int NX = 10) {
     A2Cfg& c = m.cfg;
     c.NX = NX;
     c.DT = 1.0f;

@@ -9,13 +9,13 @@
 namespace shoalix {
 namespace {
 
-using test::Coast;
+using test::TransportCoast;
 
 constexpr float kHalfPi = 1.5707964f;
 
 // An irregular coast: waves vary alongshore in height and angle, the
 // shoreline is wavy and the profile height differs from cell to cell.
-void make_irregular(Coast& k) {
+void make_irregular(TransportCoast& k) {
   const int NX = k.NX();
   for (int i = 1; i <= NX + 1; ++i)
     k.wave(i, 1.0f + 0.3f * std::sin(0.9f * i), 0.35f * std::cos(0.7f * i) + 0.1f);
@@ -30,7 +30,7 @@ TEST(Transe, AngleTermIsTheClassicEnergyFluxForm) {
   // transport must be KAP1N*H^2*Cg*sin(2 alpha) at every interior wall.
   const float angles[] = {0.3f, 0.05f, -0.2f, 0.0f, 0.45f, -0.785f, 1.1f, -1.4f, -0.6f};
   for (const float h : {0.4f, 1.0f, 2.5f}) {
-    Coast k(8);
+    TransportCoast k(8);
     for (int i = 1; i <= 9; ++i) k.wave(i, h, angles[i - 1]);
     TRANSE(k.m);
     for (int i = 2; i <= 8; ++i) {
@@ -42,7 +42,7 @@ TEST(Transe, AngleTermIsTheClassicEnergyFluxForm) {
 }
 
 TEST(Transe, TidalCurrentAddsInProportionToHeightAndCelerity) {
-  Coast k(6);
+  TransportCoast k(6);
   k.uniform_waves(1.2f, 0.3f);
   k.wave(4, 0.0f, 0.3f);  // no waves at wall 4
   k.m.tid.VTIDE.fill(1, 7, 0.4f);
@@ -60,7 +60,7 @@ TEST(Transe, TidalCurrentAddsInProportionToHeightAndCelerity) {
 TEST(Transe, GradientTermDrivesSandDownTheHeightGradient) {
   // Normal incidence, height growing alongshore: sand moves from the high
   // waves toward the low ones, at the rate of the K2 term.
-  Coast k(6);
+  TransportCoast k(6);
   for (int i = 1; i <= 7; ++i) k.wave(i, 0.5f + 0.1f * i, 0.0f);
   TRANSE(k.m);
   const A2Cfg& c = k.m.cfg;
@@ -81,7 +81,7 @@ TEST(Transe, GradientPartDoesNotDependOnK1) {
   // The K2 part of the transport is independent of K1, so a wall with K1 = 0
   // keeps exactly that part (and no NaN).
   auto q_at_4 = [](float k1, float k2) {
-    Coast k(6);
+    TransportCoast k(6);
     for (int i = 1; i <= 7; ++i) k.wave(i, 0.5f + 0.1f * i, 0.2f);
     k.m.cfg.K1N(4) = k1;
     k.m.cfg.KAP1N(4) = k1 / (16.0f * k.m.cfg.CKAP1);
@@ -96,7 +96,7 @@ TEST(Transe, GradientPartDoesNotDependOnK1) {
 }
 
 TEST(Transe, VolumeIsConservedWithPinnedEnds) {
-  Coast k(12);
+  TransportCoast k(12);
   make_irregular(k);
   const double before = k.volume();
   const std::vector<double> y0 = k.shoreline();
@@ -127,7 +127,7 @@ TEST(Transe, VolumeIsConservedWithPinnedEnds) {
 
 TEST(Transe, StraightBeachUnderUniformWavesDoesNotChange) {
   for (const float alpha : {0.25f, -0.6f}) {
-    Coast k(10);
+    TransportCoast k(10);
     k.uniform_waves(1.5f, alpha);
     for (int j = 1; j <= 10; ++j) k.m.oth.Y(j) = 42.0;
     TRANSE(k.m);
@@ -138,7 +138,7 @@ TEST(Transe, StraightBeachUnderUniformWavesDoesNotChange) {
 }
 
 // Builds the mirror image of a coast: cells and walls reversed, angles negated.
-void mirror(const Coast& a, Coast& b) {
+void mirror(const TransportCoast& a, TransportCoast& b) {
   const int NX = a.NX();
   for (int i = 1; i <= NX + 1; ++i) {
     const int w = NX + 2 - i;
@@ -168,7 +168,7 @@ TEST(Transe, MirrorImageGivesMirrorResults) {
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
-    Coast a(10), b(10);
+    TransportCoast a(10), b(10);
     make_irregular(a);
     for (const auto& [wall, alpha] : tc.angles) a.m.oth.ZBTOT(wall) = alpha;
     mirror(a, b);
@@ -180,7 +180,7 @@ TEST(Transe, MirrorImageGivesMirrorResults) {
 }
 
 TEST(Transe, HighAngleWallsTakeTheUpdriftNeighbourTransport) {
-  Coast k(10);
+  TransportCoast k(10);
   make_irregular(k);
   k.m.oth.ZBTOT(4) = 1.8f;   // toward higher numbers: from wall 3
   k.m.oth.ZBTOT(8) = -1.8f;  // toward lower numbers: from wall 9
@@ -196,7 +196,7 @@ TEST(Transe, HighAngleWallsTakeTheUpdriftNeighbourTransport) {
 
 TEST(Transe, MovingBoundaryMovesEndCellsByTheAdvance) {
   for (const float alpha : {0.0f, 0.4f, -0.9f}) {
-    Coast k(8);
+    TransportCoast k(8);
     make_irregular(k);
     for (int i = 1; i <= 9; ++i) k.m.oth.ZBTOT(i) += alpha;
     k.m.cfg.RLMOV = 0.3f;
@@ -208,10 +208,10 @@ TEST(Transe, MovingBoundaryMovesEndCellsByTheAdvance) {
   }
 }
 
-// Coast with groins at walls 4 and 8 (the first buried) under uniform waves,
+// TransportCoast with groins at walls 4 and 8 (the first buried) under uniform waves,
 // so that no gradient term acts anywhere.
-struct GroinCoast : Coast {
-  GroinCoast() : Coast(10) {
+struct GroinCoast : TransportCoast {
+  GroinCoast() : TransportCoast(10) {
     A2Spd& s = m.spd;
     s.NGR = 2;
     s.IXGR(1) = 4;
@@ -252,7 +252,7 @@ TEST(Transe, HighAngleAtImpermeableGroinPassesNothing) {
 }
 
 TEST(Transe, GroinOnBoundaryWallGatesTheBoundary) {
-  Coast k(8);
+  TransportCoast k(8);
   k.uniform_waves(1.0f, -0.4f);  // sand moving toward wall 1
   k.m.spd.NGR = 1;
   k.m.spd.IXGR(1) = 1;
@@ -270,7 +270,7 @@ TEST(Transe, GroinOnBoundaryWallGatesTheBoundary) {
 TEST(Transe, TransportEnteringBreakwaterLeeIsPartlyDiverted) {
   // Breakwater over cells 5..8; the shoreline at wall 5 has reached its
   // line, so half of the transport entering from the left is diverted.
-  Coast k(10);
+  TransportCoast k(10);
   k.uniform_waves(1.0f, 0.3f);
   for (int j = 5; j <= 8; ++j) {
     k.m.spd.LDB(j) = 1;
@@ -285,7 +285,7 @@ TEST(Transe, TransportEnteringBreakwaterLeeIsPartlyDiverted) {
 
 TEST(Transe, InletTakesArrivingTransportAndReportsNoneAtItsWalls) {
   // Inlet over cells 5 and 6; sand moves toward higher numbers.
-  Coast k(10);
+  TransportCoast k(10);
   k.uniform_waves(1.0f, 0.3f);
   A2Spd& s = k.m.spd;
   s.INLETS = 1;
@@ -307,7 +307,7 @@ TEST(Transe, InletTakesArrivingTransportAndReportsNoneAtItsWalls) {
 }
 
 TEST(Transe, SlopeAndGradientCoefficient) {
-  Coast k(4);
+  TransportCoast k(4);
   k.m.cfg.APROF = 0.12f;
   k.m.oth.DLTZ(1) = 3.0f;
   k.m.cfg.K2N(3) = 0.6f;
