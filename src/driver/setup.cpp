@@ -24,14 +24,39 @@ void skip_header(InputText& file) {
   for (int k = 0; k < 4; ++k) file.read_line(line);
 }
 
-// Reads the values first..last of a shoreline-type file as one group: the
-// group starts on a new line and may continue over several lines; what
-// follows its last value on a line is not read.
-ReadStatus read_group(InputText& file, int first, int last, std::vector<double>& out) {
-  return read_items(file.source(), last - first + 1, [&](int i, const std::string& text) {
-    return parse_real(text, out[static_cast<std::size_t>(first + i - 2)]);
-  });
-}
+// Values of a shoreline-type file, read in groups of ten. A group may run
+// over several lines; at most ten values are taken from any one line, so a
+// line with more loses its extra values, while a line with fewer never loses
+// the values that follow the end of a group (a file written eight values a
+// line reads right).
+class ValueGroups {
+ public:
+  explicit ValueGroups(InputText& file) : file_(file) {}
+
+  // Reads the values first..last into out (index first - 1 onward).
+  ReadStatus read(int first, int last, std::vector<double>& out) {
+    for (int i = first; i <= last; ++i) {
+      while (next_ >= items_.size()) {
+        if (!file_.read_line(line_)) return ReadStatus::EndOfData;
+        items_.clear();
+        next_ = 0;
+        ItemScanner scan(line_);
+        for (auto item = scan.next();
+             item.kind != ItemScanner::Kind::End && items_.size() < 10; item = scan.next())
+          items_.push_back(item.text);
+      }
+      if (!parse_real(items_[next_++], out[static_cast<std::size_t>(i - 1)]))
+        return ReadStatus::BadValue;
+    }
+    return ReadStatus::Ok;
+  }
+
+ private:
+  InputText& file_;
+  std::string line_;
+  std::vector<std::string> items_;
+  std::size_t next_ = 0;
+};
 
 // The stop of a shoreline-type file that ends early (or holds a value that
 // cannot be read).
@@ -57,8 +82,9 @@ void read_cell_widths(Model& m) {
     bool ok = file.open(c.DXFIL) != InputText::OpenStatus::Failed;
     if (ok) {
       skip_header(file);
+      ValueGroups groups(file);
       for (int first = 1; ok && first <= nx; first += 10)
-        ok = read_group(file, first, std::min(first + 9, nx), dx) == ReadStatus::Ok;
+        ok = groups.read(first, std::min(first + 9, nx), dx) == ReadStatus::Ok;
     }
     if (!ok) {
       too_few_values(m, "DXIN", "DXDAT", " PLEASE CHANGE IN DATA FILE",
@@ -90,13 +116,14 @@ void read_shoreline_and_contour(Model& m) {
   std::vector<double> y(static_cast<std::size_t>(nx), 0.0), reg(static_cast<std::size_t>(nx), 0.0);
   skip_header(m.io.shoreline);
   if (contour) skip_header(m.io.regional);
+  ValueGroups shoreline(m.io.shoreline), regional(m.io.regional);
   for (int first = c.ISSTART; first <= nx; first += 10) {
     const int last = std::min(first + 9, nx);
-    if (read_group(m.io.shoreline, first, last, y) != ReadStatus::Ok) {
+    if (shoreline.read(first, last, y) != ReadStatus::Ok) {
       too_few_values(m, "SHOIN", "SHORL", " PLEASE CHANGE IN DATA FILE(S)",
                      "INITIAL SHORELINE FILE CONTAINS TOO FEW VALUES");
     }
-    if (contour && read_group(m.io.regional, first, last, reg) != ReadStatus::Ok) {
+    if (contour && regional.read(first, last, reg) != ReadStatus::Ok) {
       too_few_values(m, "SHOIN", "SHORM", " PLEASE CHANGE IN DATA FILE(S)",
                      "REGIONAL CONTOUR FILE CONTAINS TOO FEW VALUES");
     }

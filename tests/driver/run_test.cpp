@@ -50,43 +50,28 @@ Coast quiet_coast(int nx) {
 }
 
 // The value (its number in the file) that a cell of a file written per_line
-// values a line receives: each group of ten begins on a new line, continues
-// over the next line when a line ends first, and leaves unread what follows
-// its tenth value on a line.
+// values a line receives: the values are taken line by line, at most ten
+// from any line.
 int value_read_for(int cell, int per_line) {
-  int line = 0, taken = 0, value = 0;  // line of the next value, values taken from it
-  for (int i = 1; i <= cell; ++i) {
-    if (taken == per_line) {
-      ++line;
-      taken = 0;
-    }
-    value = line * per_line + taken + 1;
-    ++taken;
-    if (i % 10 == 0) {  // the next group starts on a new line
-      ++line;
-      taken = 0;
-    }
-  }
-  return value;
+  const int kept = std::min(per_line, 10);
+  const int line = (cell - 1) / kept, column = (cell - 1) % kept;
+  return line * per_line + column + 1;
 }
 
-TEST(RunSetUp, ShorelineIsReadInGroupsOfTenStartingOnNewLines) {
+TEST(RunSetUp, ShorelineIsReadTenValuesAtMostFromEachLine) {
   struct Case {
     int nx, per_line, written;
   };
   const Case cases[] = {
       {10, 8, 10},   // one group continued on the second line: values 1..10
+      {20, 8, 20},   // groups ending inside a line lose nothing: values 1..20
       {20, 5, 20},   // two lines a group: values 1..20
       {20, 10, 20},
       {20, 12, 24},  // values 11 and 12 of each line are lost: cells 11..20 get 13..22
       {10, 12, 12},  // one group
       {11, 12, 24},  // a second group of one, from the next line: value 13
       {11, 10, 11},
-      // The first group ends inside the second line, whose last six values
-      // are lost: cells 11..20 get values 17..26.
-      {20, 8, 32},
   };
-  EXPECT_EQ(value_read_for(11, 8), 17);
   for (const Case& k : cases) {
     SCOPED_TRACE("NX " + std::to_string(k.nx) + ", " + std::to_string(k.per_line) + " a line");
     TempDir d;
@@ -99,6 +84,7 @@ TEST(RunSetUp, ShorelineIsReadInGroupsOfTenStartingOnNewLines) {
   }
   EXPECT_EQ(value_read_for(20, 12), 22);
   EXPECT_EQ(value_read_for(11, 12), 13);
+  EXPECT_EQ(value_read_for(20, 8), 20);
 }
 
 TEST(RunSetUp, TooFewShorelineValuesStop) {
