@@ -183,12 +183,10 @@ struct A2Spd {
   Array1<int> DBI1{dim::MAXBWLIST}, DBI2{dim::MAXBWLIST};
   Array1<float> DBY1{dim::MAXBWLIST}, DBDEP1{dim::MAXBWLIST}, DBY2{dim::MAXBWLIST},
       DBDEP2{dim::MAXBWLIST};
-  int NTRANDB = 0;   // count of TRANDB lines
   int NKTMETDB = 0;  // count of KTMETDB lines
   int KTVAR = 0;
   Array1<float> TRANDB{dim::MAXTIPS}, TRANBW{dim::MAXBWLIST};
   Array1<int> KTMETDB{dim::MAXBWLIST};
-  int NHDB = 0, NBDB = 0, NSSDB = 0, NSHSDB = 0;
   Array1<float> HDB{dim::MAXBWLIST}, BDB{dim::MAXBWLIST}, SSDB{dim::MAXBWLIST},
       SHSDB{dim::MAXBWLIST}, D50DB{dim::MAXBWLIST}, PDB{dim::MAXBWLIST};
   // Breakwater tips with boundary markers (-1 left end, -2 right end).
@@ -208,20 +206,17 @@ struct A2Spd {
   // Seawalls.
   int NSW = 0;
   int ISWBEG = 0, ISWEND = 0;
-  int NSWY1 = 0, NSWY2 = 0;
   Array1<int> ISWBEGCELLS{MAXCELLS}, ISWENDCELLS{MAXCELLS};
   Array1<float> SWY1{MAXCELLS}, SWY2{MAXCELLS};
 
   // Beach fills.
   int NBF = 0;
-  int NBFDATE = 0, NIBFS = 0, NIBFE = 0, NYADD = 0;
   Array1<int> BFDATS{dim::MAXFILLS}, BFDATE{dim::MAXFILLS}, IBFS{dim::MAXFILLS},
       IBFE{dim::MAXFILLS};
   Array1<float> YADD{dim::MAXFILLS};
 
   // Bypass operations.
   int NBP = 0;
-  int NBPDATE = 0, NIBPS = 0, NIBPE = 0, NQBP = 0;
   Array1<int> BPDATS{dim::MAXBYPASS}, BPDATE{dim::MAXBYPASS}, IBPS{dim::MAXBYPASS},
       IBPE{dim::MAXBYPASS};
   Array1<double> QBP{dim::MAXBYPASS};
@@ -239,13 +234,6 @@ struct A2Spd {
       VVSBQR{dim::MAXINLETS}, VVSAQL{dim::MAXINLETS}, VVSAQR{dim::MAXINLETS};
   Array1<float> YINLL{dim::MAXINLETS}, YINLR{dim::MAXINLETS}, JBCL{dim::MAXINLETS},
       JBCR{dim::MAXINLETS};
-  // Running counts of the per-inlet list keys (entries are paired by order).
-  struct InletCounts {
-    int IINLE = 0, IBYPL1 = 0, IBYPL2 = 0, IBYPR1 = 0, IBYPR2 = 0;
-    int VVSE = 0, VVSF = 0, VVSBL = 0, VVSBR = 0, VVSAL = 0, VVSAR = 0;
-    int VVSEQ = 0, VVSFQ = 0, VVSBQL = 0, VVSBQR = 0, VVSAQL = 0, VVSAQR = 0;
-    int YINLL = 0, YINLR = 0;
-  } inlet_counts;
 
   // Dredging: events as read; the per-inlet tables are built from them.
   int IDREDG = 0;

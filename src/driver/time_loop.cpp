@@ -108,7 +108,7 @@ bool time_step(Model& m) {
   for (int i = 1; i <= nx + 1; ++i) o.QQ(i) = 0.0;
 
   wave_of_the_step(m);
-  for (int i = 1; i <= nx; ++i) o.YOFFIN(i) = o.Y(i);
+  offshore_contour_input(m);
   if (c.IT == 1) write_snapshot_records(m);
   offshore_contour(m);
 

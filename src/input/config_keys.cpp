@@ -266,8 +266,8 @@ void print_file(KeyLine& l) {
 void dredged_volume(KeyLine& l) {
   DredgeEvent& e = current_event(l);
   const float v = read_real(l);
-  if (!l.drday_seen || l.drday == 0.0f) l.invalid();
-  e.DREDV = v / l.drday / 24.0f * l.m.cfg.DT;
+  if (!l.reader.drday_seen || l.reader.drday == 0.0f) l.invalid();
+  e.DREDV = v / l.reader.drday / 24.0f * l.m.cfg.DT;
 }
 
 #define KEY(name, form, topic, def, body) \
@@ -387,7 +387,7 @@ const std::vector<ConfigKey> kKeys = {
     KEY("YDG", Real, "groins", "none", append_real(l, "YDG", l.m.spd.YDG, dim::MAXNDG, false)),
     KEY("DDG", Real, "groins", "none",
         const float v = read_real(l);
-        l.count("DDG last zero") = v == 0.0f ? 1 : 0;
+        l.reader.last_ddg_zero = v == 0.0f;
         append(l, "DDG", l.m.spd.DDG, dim::MAXNDG, v, false)),
     KEY("PDG", Real, "groins", "none", append_real(l, "PDG", l.m.spd.PDG, dim::MAXNDG, false)),
 
@@ -516,8 +516,8 @@ const std::vector<ConfigKey> kKeys = {
         const int v = l.integer_field();
         current_event(l).IDREDE = v),
     KEY("DRDAY", Real, "inlets", "none",
-        l.real(l.drday);
-        l.drday_seen = true),
+        l.real(l.reader.drday);
+        l.reader.drday_seen = true),
     KEY("DREDV", Real, "inlets", "none", dredged_volume(l)),
 
     // Sediment budget report

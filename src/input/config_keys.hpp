@@ -29,15 +29,22 @@ enum class ValueForm {
 
 const char* value_form_name(ValueForm form);
 
-// The line being handled and the reader's private state.
+// The reader's private state, reset at every call of the reader.
+struct ReaderState {
+  std::unordered_map<std::string, int> counts;  // running counts of the list keys
+  float drday = 0.0f;       // duration of the next dredging volume (days)
+  bool drday_seen = false;
+  bool last_ddg_zero = false;  // the latest DDG value read was zero
+};
+
+// The line being handled.
 class KeyLine {
  public:
-  KeyLine(Model& model, std::string_view record, std::string_view value,
-          std::unordered_map<std::string, int>& counts, float& drday, bool& drday_seen)
-      : m(model), record_(record), value_(value), counts_(counts), drday(drday),
-        drday_seen(drday_seen) {}
+  KeyLine(Model& model, std::string_view record, std::string_view value, ReaderState& state)
+      : m(model), reader(state), record_(record), value_(value) {}
 
   Model& m;
+  ReaderState& reader;
 
   // Stops the run with "Invalid config data: " and the start of the line.
   [[noreturn]] void invalid() const;
@@ -59,18 +66,13 @@ class KeyLine {
   std::vector<std::string> items(int n) const;
 
   // Running count of a list key, starting at 0 for every run.
-  int& count(const std::string& key) { return counts_[key]; }
+  int& count(const std::string& key) { return reader.counts[key]; }
 
   std::string_view value() const { return value_; }
 
  private:
   std::string_view record_;
   std::string_view value_;
-  std::unordered_map<std::string, int>& counts_;
-
- public:
-  float& drday;       // duration of the next dredging volume (days)
-  bool& drday_seen;
 };
 
 struct ConfigKey {

@@ -91,9 +91,7 @@ int GETCFG(Model& m, const std::string& path) {
   m.console(FreeRecord() << "Reading CONFIGFILE: " << trimmed(path));
 
   bool marker = false;
-  std::unordered_map<std::string, int> counts;
-  float drday = 0.0f;
-  bool drday_seen = false;
+  ReaderState reader;
 
   // Line loop.
   std::string record;
@@ -115,7 +113,7 @@ int GETCFG(Model& m, const std::string& path) {
     const ConfigKey* k = find_config_key(key);
     if (k == nullptr) continue;
     const std::string recdat = trimmed(value);
-    KeyLine line(m, record, recdat, counts, drday, drday_seen);
+    KeyLine line(m, record, recdat, reader);
     k->apply(line);
   }
 
@@ -127,7 +125,7 @@ int GETCFG(Model& m, const std::string& path) {
   if (c.SHRINIFIL.empty()) ERRGEN("Initial Shoreline filename omitted in config file");
   if (m.io.wave.empty() || trimmed(c.WAVINFIL).empty())
     ERRGEN("WAVEINFILE filename omitted in config file");
-  if (s.NDG >= 1 && (counts["DDG"] == 0 || counts["DDG last zero"] == 1)) {
+  if (s.NDG >= 1 && (reader.counts["DDG"] == 0 || reader.last_ddg_zero)) {
     m.console(FreeRecord() << "Diffracting groin depth file DDG omitted or set to  zero in config file");
     return 0;
   }

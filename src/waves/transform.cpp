@@ -13,7 +13,7 @@
 
 namespace shoalix {
 
-void offshore_contour(Model& m) {
+void offshore_contour_input(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nx = c.NX;
@@ -28,6 +28,12 @@ void offshore_contour(Model& m) {
       o.YOFFIN(i) = o.YOFFIN(a) + (o.YOFFIN(b) - o.YOFFIN(a)) * f;
     }
   }
+}
+
+void offshore_contour(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const int nx = c.NX;
   if (c.IREG != 3) {
     std::string note;
     OFFIN(o.YOFFIN, o.YOFF, nx, m.cfg.ISMOOTH, &note);

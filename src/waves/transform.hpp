@@ -8,8 +8,10 @@ namespace shoalix {
 
 struct Model;
 
-// YOFFIN from the shoreline with the inlets bridged, the offshore contour
-// YOFF (unless it is fixed) and its orientation ZOC.
+// YOFFIN: the shoreline with the inlets bridged by straight lines.
+void offshore_contour_input(Model& m);
+// The offshore contour YOFF smoothed from YOFFIN (unless it is fixed) and
+// its orientation ZOC.
 void offshore_contour(Model& m);
 // Some cell has no wave (zero height or no period).
 bool is_calm_step(const Model& m);
