@@ -51,7 +51,10 @@ int run(Model& m, int argc, char** argv) {
   } catch (const FatalError& e) {
     m.console_line(e.what());
     status = 1;
-  } catch (const SilentStop&) {
+  } catch (const std::exception& e) {
+    // Anything else (out of memory, a failing file system) still ends the
+    // run with its reason, its files closed and a failure status.
+    m.console_line(std::string("ERROR: ") + e.what());
     status = 1;
   }
   m.io.close_all();

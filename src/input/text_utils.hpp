@@ -18,13 +18,6 @@ class FatalError : public std::runtime_error {
   explicit FatalError(const std::string& line) : std::runtime_error(line) {}
 };
 
-// A stop without a further message (the reader's status 0, a failed series
-// reader); the run exits with status 1.
-class SilentStop : public std::exception {
- public:
-  const char* what() const noexcept override { return "run stopped"; }
-};
-
 // Ends the run with "ERROR: " and the first 73 characters of the message.
 [[noreturn]] void ERRGEN(std::string_view message);
 
