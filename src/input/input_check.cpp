@@ -44,9 +44,18 @@ DateParts split_date(int date) {
   return {year, month, day};
 }
 
+// Not a day of the model's calendar: a year before 1, a month outside
+// 1..12 or a day outside its month (29 February only in years divisible by
+// 4). Such a date would count its run length from a day that never comes.
+bool bad_date(const DateParts& d, const Array1<float>& DPM) {
+  if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return true;
+  const int days = static_cast<int>(DPM(d.month)) + (d.month == 2 && d.year % 4 == 0 ? 1 : 0);
+  return d.day > days;
+}
+
 // Months outside 1..12 would index the month lengths out of range; days
 // above 31 cannot be dates.
-bool bad_date(const DateParts& d) { return d.month > 12 || d.day > 31 || d.month < 1; }
+bool bad_month_or_day(const DateParts& d) { return d.month > 12 || d.day > 31 || d.month < 1; }
 
 // Days from d1 to d2 with the 28-day February of DPM and one leap day for
 // every year divisible by 4 that the interval crosses (no century rule).
@@ -197,6 +206,44 @@ bool structures_overlap(const A2Spd& s) {
   return false;
 }
 
+// Seawall k: an end cell given, both cells on the grid, the end not before
+// the start. The cells index the seawall line, so a wall off the grid would
+// write outside it.
+void check_seawall(Model& m, int k) {
+  const A2Spd& s = m.spd;
+  const int first = s.ISWBEGCELLS(k);
+  const int last = s.ISWENDCELLS(k);
+  if (last == A2Spd::SEAWALL_END_MISSING)
+    stop_with_lines(m, {" ERROR. SEAWALL WITHOUT END CELL: NO ISWEND LINE FOLLOWS ITS ISWBEG.",
+                        " PLEASE CORRECT YOUR .cfg FILE.",
+                        (FreeRecord() << " SEAWALL" << k << " ISWBEG =" << first).str().substr(1)});
+  const std::string cells =
+      (FreeRecord() << " SEAWALL" << k << " ISWBEG =" << first << " ISWEND =" << last).str().substr(1);
+  if (first < 1 || first > m.cfg.NX || last < 1 || last > m.cfg.NX)
+    stop_with_lines(m, {" ERROR. SEAWALL IS OUTSIDE CALCULATION GRID.",
+                        " PLEASE CORRECT YOUR .cfg FILE.", cells});
+  if (last < first)
+    stop_with_lines(m, {" ERROR. SEAWALL END CELL IS BEFORE ITS START CELL.",
+                        " PLEASE CORRECT YOUR .cfg FILE.", cells});
+}
+
+// Grain size, breaker index and the active profile height of every cell
+// (after its conversion to metres) must be greater than zero.
+void check_physical_parameters(Model& m) {
+  const A2Cfg& c = m.cfg;
+  const std::string correct = " PLEASE CORRECT YOUR .cfg FILE.";
+  if (!(c.D50 > 0.0f))
+    stop_with_lines(m, {" ERROR. D50 MUST BE GREATER THAN ZERO (MEDIAN GRAIN SIZE IN MM).", correct});
+  if (!(c.GAMMA > 0.0f))
+    stop_with_lines(m, {" ERROR. GAMMA MUST BE GREATER THAN ZERO (BREAKER INDEX).", correct});
+  for (int i = 1; i <= c.NX; ++i) {
+    if (!(c.DCLOS(i) + c.ABH(i) > 0.0f))
+      stop_with_lines(
+          m, {(FreeRecord() << " ERROR. DCLOS + BERMHT MUST BE GREATER THAN ZERO; CELL" << i).str().substr(1),
+              correct});
+  }
+}
+
 }  // namespace
 
 int INPUT(Model& m, const std::string& path) {
@@ -240,9 +287,12 @@ int INPUT(Model& m, const std::string& path) {
     a.NSTABDTMIN = a.NSTABDTMIN * c.STPDAY;
   }
 
-  // 6. Start date.
+  // 6. Start date: a day of the calendar when the run goes from date to
+  // date; when both keys hold the same step count only its month and day
+  // parts are checked, as they start the running calendar.
   const DateParts start = split_date(c.SIMDATS);
-  if (bad_date(start))
+  const bool date_range = c.SIMDATS < c.SIMDATE;
+  if (date_range ? bad_date(start, c.DPM) : bad_month_or_day(start))
     stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.",
                         " PLEASE CORRECT YOUR .cfg FILE."});
   o.IYEAR = start.year;
@@ -250,14 +300,20 @@ int INPUT(Model& m, const std::string& path) {
   o.DAY = static_cast<float>(start.day);
 
   // 7. Run length: a date range, or a number of steps.
-  if (c.SIMDATS < c.SIMDATE) {
+  if (date_range) {
     const DateParts end = split_date(c.SIMDATE);
-    if (bad_date(end))
+    if (bad_date(end, c.DPM))
       stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.",
                           " PLEASE CORRECT YOUR .cfg FILE."});
     c.NDAYS = count_days(start, end, c.DPM);
     o.NTSREAL = static_cast<float>(c.NDAYS) * c.STPDAY;
+    if (!(o.NTSREAL <= dim::MAXSTEPS))
+      stop_with_lines(m, {" ERROR. TOO MANY TIME STEPS: RUN DAYS * 24 / DT IS ABOVE 2147483520.",
+                          " PLEASE CORRECT DT, SIMDATS OR SIMDATE IN YOUR .cfg FILE."});
     c.NTS = static_cast<int>(std::lround(o.NTSREAL));
+    if (c.NTS < 1)
+      stop_with_lines(m, {" ERROR. THE SIMULATION IS SHORTER THAN ONE TIME STEP.",
+                          " PLEASE CORRECT DT, SIMDATS OR SIMDATE IN YOUR .cfg FILE."});
   } else if (c.SIMDATE > 17999999) {
     stop_with_lines(m, {" ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
                         " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."});
@@ -293,6 +349,7 @@ int INPUT(Model& m, const std::string& path) {
     const float width = c.DX(1) * c.LENFAC;
     for (int i = 1; i <= nx; ++i) c.DX(i) = width;
   }
+
 
   // 12. Non-diffracting groins (sorted by wall when read).
   s.IFNDG = s.NNDG >= 1 ? 1 : 0;
@@ -492,8 +549,10 @@ int INPUT(Model& m, const std::string& path) {
   // 22. Source pairs.
   s.NWIN = s.NTP / 2;
 
-  // 23. Seawalls: the seawall sweep covers the whole grid.
+  // 23. Seawalls: each one has both its cells on the grid, the last not
+  // before the first; the seawall sweep covers the whole grid.
   s.IFSW = s.NSW >= 1 ? 1 : 0;
+  for (int k = 1; k <= s.NSW; ++k) check_seawall(m, k);
   s.ISWBEG = 1;
   s.ISWEND = nx;
 
@@ -510,6 +569,10 @@ int INPUT(Model& m, const std::string& path) {
     }
     for (int i = 1; i <= s.NBF; ++i) s.YADD(i) = s.YADD(i) * c.LENFAC;
   }
+
+  // Sediment and profile: every one of these divides the transport or the
+  // shoreline change, so none may be zero or negative.
+  check_physical_parameters(m);
 
   // 25. Set-up complete.
   return 1;
