@@ -7,6 +7,7 @@
 #include "driver/calendar.hpp"
 #include "driver/model.hpp"
 #include "driver/progress.hpp"
+#include "driver/state_guard.hpp"
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
 #include "output/volumes.hpp"
@@ -121,6 +122,7 @@ bool time_step(Model& m) {
     book_transport_volumes(m);
   }
   compute_volume_change(m);
+  check_state(m);
   if (c.IT % c.NSAVE == 0) write_snapshot_records(m);
 
   // The run ends at the step whose number equals NTS. In a step that changed
