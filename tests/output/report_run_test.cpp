@@ -16,18 +16,13 @@ namespace shoalix {
 namespace {
 
 using test::Coast;
+using test::count_of;
 using test::lines_of;
 using test::Result;
 using test::run_case;
 using test::TempDir;
 
 using Lines = std::vector<std::string>;
-
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 // Index of the first line at or after `from` that begins with `start`, or -1.
 int line_starting(const Lines& lines, const std::string& start, int from = 0) {
