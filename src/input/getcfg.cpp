@@ -78,7 +78,9 @@ void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE
       break;
     }
     set(ns, NE(i), VARIN(i));
-    ns = NE(i) + 1;
+    // An end beyond the last wall leaves nothing for later segments (and
+    // its successor must not overflow).
+    ns = NE(i) >= last_wall ? last_wall + 1 : NE(i) + 1;
   }
 }
 
