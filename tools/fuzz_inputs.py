@@ -53,7 +53,7 @@ EXAMPLE = os.path.join(HERE, "..", "examples", "curved_coast")
 KEYS_SOURCE = os.path.join(HERE, "..", "src", "input", "config_keys.cpp")
 
 NX = 40
-WAVE_RECORDS = 128  # 16 days of three-hourly records
+WAVE_RECORDS = 72  # 9 days of three-hourly records
 LONG_RUN_STEPS = 20000
 LEAK_CHECK_EVERY = 8
 COLUMN_EXTENSIONS = ("slo", "qtr", "off", "mqn", "mqr", "mql", "vcc", "vcx")
@@ -125,7 +125,7 @@ def base_case():
         "DX: 50",
         "X0: 0",
         "SIMDATS: 20200101",
-        "SIMDATE: 20200115",
+        "SIMDATE: 20200108",
         "DT: 3",
         "DTSAVE: 24",
         "DTADAPT: 1",
@@ -147,7 +147,7 @@ def base_case():
         "RBCTYPE: 0",
         "PRTOUT: T",
         "PRWARN: F",
-        "PRDATE: 20200110",
+        "PRDATE: 20200105",
         "ISWBEG: 30",
         "ISWEND: 35",
         "SWY1: 100",
