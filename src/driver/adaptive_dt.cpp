@@ -8,6 +8,7 @@
 #include "driver/calendar.hpp"
 #include "driver/model.hpp"
 #include "driver/stabil.hpp"
+#include "input/text_utils.hpp"
 #include "waves/wave_input.hpp"
 
 namespace shoalix {
@@ -91,7 +92,34 @@ void report_instability(Model& m, float stabpar) {
   }
 }
 
+// Warnings of a step that is unstable although it began at DTMIN (they
+// repeat every step while the solution stays unstable) are written in full
+// this many times in a run, and then only counted.
+constexpr int kRepeatsInFull = 3;
+
+// Stops the run once the solution has stayed unstable at DTMIN for a whole
+// simulated day: the explicit scheme cannot be made stable with the
+// settings given.
+[[noreturn]] void stop_unstable_at_dtmin(Model& m, float stabpar) {
+  const std::vector<FreeRecord> lines = {
+      FreeRecord() << " ERROR. SOLUTION STILL UNSTABLE AFTER ONE DAY AT THE SMALLEST TIME STEP.",
+      FreeRecord() << " DATE IS" << m.cfg.NXTDAT << " STABILITY PARAMETER =" << stabpar
+                   << " DTMIN =" << m.adapt.DTMIN,
+      FreeRecord() << " THE EXPLICIT SCHEME CANNOT BE MADE STABLE WITH THESE SETTINGS.",
+      FreeRecord() << " PLEASE REVIEW K1, K2, THE CELL WIDTHS AND DTMIN IN YOUR .cfg FILE."};
+  write_repeat_count(m);
+  write_block(m, lines);
+  ERRGEN("ERROR. Solution unstable at the smallest time step DTMIN");
+}
+
 }  // namespace
+
+void write_repeat_count(Model& m) {
+  const long long n = m.adapt.NREPEATHIDDEN;
+  if (n == 0) return;
+  write_block(m, {FreeRecord() << " WARNING. THE SOLUTION STAYED UNSTABLE AT DTMIN:" << n
+                               << "FURTHER INSTABILITY WARNINGS WERE COUNTED, NOT WRITTEN."});
+}
 
 bool stability_and_adaptive_dt(Model& m) {
   A2Cfg& c = m.cfg;
@@ -101,11 +129,21 @@ bool stability_and_adaptive_dt(Model& m) {
   // A parameter that is not a number counts as unstable.
   const bool unstable = !(stabpar <= 0.5f);
   const bool reduce = a.DTADAPT == 1 && !(stabpar <= a.STABMIN);
-  if (unstable) report_instability(m, stabpar);
+
+  // A step that began at DTMIN cannot be reduced: its warnings repeat.
+  bool write = true;
+  if (a.DTADAPT == 1 && o.DTTICKS <= a.DTMINTICKS && (unstable || reduce)) {
+    ++a.NREPEAT;
+    if (a.NREPEAT > kRepeatsInFull) {
+      write = false;
+      ++a.NREPEATHIDDEN;
+    }
+  }
+  if (unstable && write) report_instability(m, stabpar);
   if (a.DTADAPT != 1) return false;
 
   if (reduce) {
-    write_block(m, reduction_block(m, stabpar));
+    if (write) write_block(m, reduction_block(m, stabpar));
     const Ticks before = o.DTTICKS;
     Ticks t = o.DTTICKS;
     do {
@@ -114,9 +152,17 @@ bool stability_and_adaptive_dt(Model& m) {
     } while (!(stabpar <= a.STABMIN) && t > a.DTMINTICKS);
     set_step_length(m, t);
     stabpar = stability_parameter(m, c.DT);
-    write_block(m, new_dt_block(m, stabpar));
+    if (write) write_block(m, new_dt_block(m, stabpar));
+    // Still unstable at DTMIN: the run stops once that has lasted a day.
+    if (!(stabpar <= a.STABMIN)) {
+      if (a.TUNSTABLE < 0) a.TUNSTABLE = o.ELAPSED - o.DTTICKS;
+      if (o.ELAPSED - a.TUNSTABLE >= kTicksPerDay) stop_unstable_at_dtmin(m, stabpar);
+    } else {
+      a.TUNSTABLE = -1;
+    }
     return o.DTTICKS != before;
   }
+  a.TUNSTABLE = -1;
 
   if (stabpar > a.STABMAX) a.NQUIET = 0;
   else ++a.NQUIET;

@@ -145,6 +145,9 @@ struct TimeStepControl {
   Ticks DTMINTICKS = 0;     // DTMIN in ticks
   Ticks DTMAXTICKS = 0;     // DTMAX in ticks
   float QUIETSTEPS = 0.0f;  // NSTABDTMIN in steps of the current DT
+  Ticks TUNSTABLE = -1;     // start of the steps that stay unstable at DTMIN; -1 none
+  int NREPEAT = 0;          // steps unstable at DTMIN so far
+  long long NREPEATHIDDEN = 0;  // of those, the ones whose warnings were only counted
 };
 
 // Sediment budget definitions, returned by the configuration reader.

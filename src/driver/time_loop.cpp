@@ -165,6 +165,7 @@ bool run_time_loop(Model& m) {
 }
 
 void end_of_run(Model& m, bool stopped_early) {
+  write_repeat_count(m);
   if (stopped_early) m.print(FreeRecord() << " EXECUTION STOPPED DURING TIME STEP" << m.cfg.IT);
   // The state at the end, unless the last step recorded it.
   if (m.oth.TSAVED != m.oth.ELAPSED) write_snapshot(m, m.cfg.NXTDAT, m.oth.ELAPSED);

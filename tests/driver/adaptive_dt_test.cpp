@@ -82,11 +82,21 @@ TEST(AdaptiveTimeStep, HalvesInAStormAndDoublesAfterTheQuietThreshold) {
   EXPECT_FLOAT_EQ(c.DT, 3.0f);
 }
 
-TEST(AdaptiveTimeStep, ReductionEndsAtDtMin) {
+TEST(AdaptiveTimeStep, ReductionEndsAtDtMinAndItsRepeatsAreCounted) {
   StormFixture f(1.0);
   f.waves(10.0f);  // unstable at every step length down to 1 h
   stability_and_adaptive_dt(*f.m);
   EXPECT_FLOAT_EQ(f.m->cfg.DT, 1.0f);
+  // Five more unstable steps at DTMIN: three written in full, two counted.
+  for (int k = 0; k < 5; ++k) stability_and_adaptive_dt(*f.m);
+  EXPECT_FLOAT_EQ(f.m->cfg.DT, 1.0f);
+  EXPECT_EQ(f.m->adapt.NREPEATHIDDEN, 2);
+  write_repeat_count(*f.m);
+  const std::string console = f.console.str();
+  EXPECT_EQ(test::count_of(console, "NEW DT ="), 4);
+  EXPECT_NE(console.find(" WARNING. THE SOLUTION STAYED UNSTABLE AT DTMIN: 2 FURTHER INSTABILITY "
+                         "WARNINGS WERE COUNTED, NOT WRITTEN."),
+            std::string::npos);
 }
 
 TEST(AdaptiveTimeStep, WithoutAdaptationAnInstabilityIsOnlyReported) {

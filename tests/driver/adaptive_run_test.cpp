@@ -1,6 +1,7 @@
 // Whole runs with the adaptive time step: the time simulated is the sum of
 // the steps taken, the run ends on its end date whatever the step does, the
-// wave statistics are time means.
+// wave statistics are time means, and a case that no step can stabilise
+// stops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,6 +143,33 @@ TEST(AdaptiveRun, WaveStatisticsAreTimeMeans) {
       EXPECT_EQ(prt[k + 1].substr(0, 7), line);
     }
   }
+}
+
+// Absurd transport coefficients: no step down to DTMIN is stable. After a
+// day at DTMIN the run stops, naming the date and the parameter; the
+// warnings of the steps at DTMIN are written three times and then counted.
+TEST(AdaptiveRun, SolutionUnstableAtDtMinForADayStops) {
+  TempDir d;
+  Coast c = small_cells();
+  c.simdate = "20010201";
+  c.wave_height = 1.2;
+  c.extra = "DTADAPT: 1\nDTMIN: 0.01\nK1: 20000229\n";
+  const Result r = run_case(d, c);
+  EXPECT_EQ(r.status, 1);
+  const auto console = lines_of(r.console);
+  ASSERT_FALSE(console.empty());
+  EXPECT_EQ(trimmed(console.back()), "ERROR: ERROR. Solution unstable at the smallest time step DTMIN");
+  const std::string prt = d.read("run.prt");
+  EXPECT_NE(prt.find("  ERROR. SOLUTION STILL UNSTABLE AFTER ONE DAY AT THE SMALLEST TIME STEP.\n"
+                     "  DATE IS 20010102 STABILITY PARAMETER ="),
+            std::string::npos);
+  // Step 1 is cut to DTMIN (0.01 h): 2400 steps make the day, 2399 of them
+  // begin at DTMIN.
+  EXPECT_EQ(count_of(prt, "NEW DT ="), 4);
+  EXPECT_NE(prt.find(" WARNING. THE SOLUTION STAYED UNSTABLE AT DTMIN: 2396 FURTHER INSTABILITY "
+                     "WARNINGS WERE COUNTED, NOT WRITTEN."),
+            std::string::npos);
+  EXPECT_EQ(r.model->cfg.IT, 2400);
 }
 
 }  // namespace
