@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "driver/model.hpp"
 
@@ -40,7 +41,8 @@ void derive_time_step_quantities(Model& m) {
   // and the steps taken plus those left after the current step (the last
   // one possibly shorter).
   o.NTSREAL = static_cast<float>(static_cast<double>(o.TEND) / static_cast<double>(o.DTTICKS));
-  c.NTS = c.IT + static_cast<int>((o.TEND - o.ELAPSED + o.DTTICKS - 1) / o.DTTICKS);
+  const Ticks left = (o.TEND - o.ELAPSED + o.DTTICKS - 1) / o.DTTICKS;
+  c.NTS = static_cast<int>(std::min<Ticks>(c.IT + left, std::numeric_limits<int>::max()));
 
   c.VOLSTEP = c.DT * 3600.0f / (c.YDFAC * c.YDFAC * c.YDFAC);
 
@@ -57,7 +59,8 @@ void derive_time_step_quantities(Model& m) {
   if (c.RBCTYPE == 3) c.RRMOV = boundary_movement(c, o, c.RMOVY, c.RMOVPER);
 
   // Beach fill advances per step (YADD) are derived here from their rates
-  // once beach fills are built.
+  // once beach fills are built; likewise the dredged volumes per step of
+  // the inlets (today fixed with the configured DT as the keys are read).
 }
 
 }  // namespace shoalix
