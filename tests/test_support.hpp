@@ -85,6 +85,13 @@ inline Outcome run_program(const std::string& cfg_path, int* status = nullptr) {
   return o;
 }
 
+// Occurrences of `what` in text.
+inline int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
 // Splits text into lines (without line ends).
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;

@@ -65,20 +65,10 @@ int count_days(const DateParts& d1, const DateParts& d2, const Array1<float>& DP
   return ndays;
 }
 
-// Shoreline change per time step of a moving boundary from the movement
-// `movy` (input length unit) over the period `per`: 1 the whole run, 2 one
-// day, 3 one time step. Returns false for any other period.
-bool movement_per_step(const A2Cfg& c, const A2Other& o, float movy, int per, float& rate) {
-  rate = movy * c.LENFAC;
-  switch (per) {
-    case 1: rate = rate / o.NTSREAL; break;
-    case 2: rate = rate / c.STPDAY; break;
-    case 3: break;
-    default: return false;
-  }
-  if (c.NWAVES != 1) rate = rate / static_cast<float>(c.NWAVES);
-  return true;
-}
+// The period of a moving boundary's movement: 1 the whole run, 2 one day,
+// 3 one time step. (The movement per step follows from it with the time
+// step, at set-up and at every change of the step.)
+bool valid_movement_period(int per) { return per >= 1 && per <= 3; }
 
 // Inserts the left boundary marker in front of the tip list.
 void insert_left_marker(A2Spd& s) {
@@ -202,7 +192,6 @@ bool structures_overlap(const A2Spd& s) {
 int INPUT(Model& m, const std::string& path) {
   A2Cfg& c = m.cfg;
   A2Spd& s = m.spd;
-  A2Other& o = m.oth;
   TimeStepControl& a = m.adapt;
 
   // 1. Configuration.
@@ -229,15 +218,12 @@ int INPUT(Model& m, const std::string& path) {
     for (DredgeEvent& e : s.dredge_events) e.DREDV = e.DREDV * volfac;
   }
 
-  // 4. Time steps per day.
-  c.STPDAY = 24.0f / c.DT;
-
-  // 5. Adaptive time-step defaults; the quiet period goes from days to steps.
+  // 5. Adaptive time-step defaults (the quiet days are turned into steps
+  // with the time step, at set-up and at every change of the step).
   if (a.DTADAPT == 1) {
     if (a.DTMIN == 0.0) a.DTMIN = 0.0001;
     if (a.DTMAX == 0.0f) a.DTMAX = c.DT;
     if (a.NSTABDTMIN == 0.0f) a.NSTABDTMIN = 28.0f;
-    a.NSTABDTMIN = a.NSTABDTMIN * c.STPDAY;
   }
 
   // 6. Start date.
@@ -245,25 +231,20 @@ int INPUT(Model& m, const std::string& path) {
   if (bad_date(start))
     stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.",
                         " PLEASE CORRECT YOUR .cfg FILE."});
-  o.IYEAR = start.year;
-  o.IMONTH = start.month;
-  o.DAY = static_cast<float>(start.day);
 
-  // 7. Run length: a date range, or a number of steps.
+  // 7. Run length: a date range in days, or a number of steps (SIMDATE, with
+  // NDAYS 0). The steps follow from it with the time step at set-up.
   if (c.SIMDATS < c.SIMDATE) {
     const DateParts end = split_date(c.SIMDATE);
     if (bad_date(end))
       stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.",
                           " PLEASE CORRECT YOUR .cfg FILE."});
     c.NDAYS = count_days(start, end, c.DPM);
-    o.NTSREAL = static_cast<float>(c.NDAYS) * c.STPDAY;
-    c.NTS = static_cast<int>(std::lround(o.NTSREAL));
   } else if (c.SIMDATE > 17999999) {
     stop_with_lines(m, {" ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
                         " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."});
   } else {
-    c.NTS = c.SIMDATE;
-    o.NTSREAL = static_cast<float>(c.NTS);
+    c.NDAYS = 0;
   }
 
   // 8. Intermediate print dates.
@@ -404,7 +385,7 @@ int INPUT(Model& m, const std::string& path) {
                             " A GROIN ARE SPECIFIED ON THE LEFT-HAND MODEL BOUNDARY.",
                             " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."});
       insert_left_marker(s);
-      if (!movement_per_step(c, o, c.LMOVY, c.LMOVPER, c.RLMOV))
+      if (!valid_movement_period(c.LMOVPER))
         stop_with_lines(m, {" ERROR. INVALID BOUNDARY MOVEMENT PERIOD SPECIFICATION",
                             " ON LEFT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF",
                             " \"LMOVPER\" IN YOUR .cfg FILE."});
@@ -449,7 +430,7 @@ int INPUT(Model& m, const std::string& path) {
                             " A GROIN ARE SPECIFIED ON THE RIGHT-HAND MODEL  BOUNDARY.",
                             " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."});
       append_right_marker(s);
-      if (!movement_per_step(c, o, c.RMOVY, c.RMOVPER, c.RRMOV))
+      if (!valid_movement_period(c.RMOVPER))
         stop_with_lines(m, {" ERROR. INVALID BOUNDARY MOVEMENT PERIOD SPECIFICATION",
                             " ON RIGHT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF",
                             " \"RMOVPER\" IN YOUR .cfg FILE."});

@@ -18,6 +18,7 @@ namespace shoalix {
 namespace {
 
 using test::Coast;
+using test::count_of;
 using test::lines_of;
 using test::Result;
 using test::run_case;
@@ -30,12 +31,6 @@ std::string shoreline_written(int n, int per_line) {
   out << "h1\nh2\nh3\nh4\n";
   for (int k = 1; k <= n; ++k) out << 100 + k << (k % per_line == 0 || k == n ? "\n" : " ");
   return out.str();
-}
-
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
 }
 
 // A short, quiet run: a straight beach under a small normal wave.
@@ -237,8 +232,8 @@ TEST(WaveRecords, CyclingBackToTheFirstRecord) {
       "           Cycling back to first wave event.                    ",
       "           Specified maximum number of wave events:  3",
       "  ",
-      // The end date of step 3 (it began on 4 January).
-      "           Current simulation date is:              20010105",
+      // The end of step 3, from 3 to 4 January.
+      "           Current simulation date is:              20010104",
       "           Newly cycled wave event date is:         20010101",
       " " + kStars,
   };
