@@ -85,7 +85,7 @@ inline Outcome run_program(const std::string& cfg_path, int* status = nullptr) {
   return o;
 }
 
-// Number of times `what` occurs in `text`.
+// Occurrences of `what` in text.
 inline int count_of(const std::string& text, const std::string& what) {
   int n = 0;
   for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;

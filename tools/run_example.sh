@@ -10,7 +10,10 @@
 #    plain names, relative to the folder the model runs in.
 # 3. Runs the model inside out/example/ (console output also saved to
 #    out/example/console.log), so the report and the column files land there.
-# 4. Draws the plots into out/example/plots/ with tools/plot_run.py.
+# 4. Draws the plots into out/example/plots/ with tools/plot_run.py:
+#    shoreline.png (plan view), transport.png, timestack.png, volume.png,
+#    waves.png (offshore wave climate) and breaking.png (breaking waves
+#    along the coast).
 #
 # Exit status: 0 on success; 1 when the model run fails (non-zero exit
 # status, an "ERROR:" line on the console, a stopped run, or no shoreline
@@ -69,7 +72,9 @@ fi
 
 # --- plots ---------------------------------------------------------------------
 echo "run_example: plotting"
-if ! "$PY" "$ROOT/tools/plot_run.py" "$OUT/$CASE" "$OUT/plots" --cfg "$OUT/$CASE.cfg"; then
+# The plot tool reads units, dates, grid and structures from the run itself
+# and finds the configuration next to the print file.
+if ! "$PY" "$ROOT/tools/plot_run.py" "$OUT/$CASE" "$OUT/plots"; then
   echo "run_example: plotting failed" >&2
   exit 2
 fi

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/calendar.hpp"
 #include "driver/model.hpp"
 #include "driver/stabil.hpp"
+#include "input/text_utils.hpp"
 #include "waves/wave_input.hpp"
 
 namespace shoalix {
@@ -16,13 +18,16 @@ namespace {
 const std::string kStars(63, '*');
 const std::string kDashes(63, '-');
 
-float stability_parameter(const Model& m) {
+// STAB1 + STAB2 of the current waves for a step of dt hours.
+float stability_parameter(const Model& m, float dt) {
   const A2Cfg& c = m.cfg;
   const A2Other& o = m.oth;
   const StabilResult r =
-      STABIL(o.HBTOT, o.ZBTOT, o.CGTOT, c.ABH, c.DCLOS, c.KAP1N, c.KAP2N, c.DT, c.DX, c.NX);
+      STABIL(o.HBTOT, o.ZBTOT, o.CGTOT, c.ABH, c.DCLOS, c.KAP1N, c.KAP2N, dt, c.DX, c.NX);
   return r.STAB1 + r.STAB2;
 }
+
+float hours(Ticks t) { return static_cast<float>(hours_of_ticks(t)); }
 
 // Writes a block of records to the console and then to the print file.
 void write_block(Model& m, const std::vector<FreeRecord>& block) {
@@ -87,75 +92,91 @@ void report_instability(Model& m, float stabpar) {
   }
 }
 
-int nearest(float v) { return static_cast<int>(std::lround(v)); }
+// Warnings of a step that is unstable although it began at DTMIN (they
+// repeat every step while the solution stays unstable) are written in full
+// this many times in a run, and then only counted.
+constexpr int kRepeatsInFull = 3;
+
+// Stops the run once the solution has stayed unstable at DTMIN for a whole
+// simulated day: the explicit scheme cannot be made stable with the
+// settings given.
+[[noreturn]] void stop_unstable_at_dtmin(Model& m, float stabpar) {
+  const std::vector<FreeRecord> lines = {
+      FreeRecord() << " ERROR. SOLUTION STILL UNSTABLE AFTER ONE DAY AT THE SMALLEST TIME STEP.",
+      FreeRecord() << " DATE IS" << m.cfg.NXTDAT << " STABILITY PARAMETER =" << stabpar
+                   << " DTMIN =" << m.adapt.DTMIN,
+      FreeRecord() << " THE EXPLICIT SCHEME CANNOT BE MADE STABLE WITH THESE SETTINGS.",
+      FreeRecord() << " PLEASE REVIEW K1, K2, THE CELL WIDTHS AND DTMIN IN YOUR .cfg FILE."};
+  write_repeat_count(m);
+  write_block(m, lines);
+  ERRGEN("ERROR. Solution unstable at the smallest time step DTMIN");
+}
 
 }  // namespace
 
-void recompute_time_step_quantities(Model& m, float old_stpday) {
-  A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
-  TimeStepControl& a = m.adapt;
-  o.DTCHANGED = 1;
-  a.NSTABDTMIN /= old_stpday;
-  for (int i = 1; i <= dim::MAXFILLS; ++i) m.spd.YADD(i) *= old_stpday;
-  c.STPDAY = 24.0f / c.DT;
-  a.NSTABDTMIN *= c.STPDAY;
-  for (int i = 1; i <= dim::MAXFILLS; ++i) m.spd.YADD(i) /= c.STPDAY;
-  const float new_dday = 1.0f / c.STPDAY;
-  o.DAY = o.DAY - o.DDAY + new_dday;
-  o.DDAY = new_dday;
-  // A run given as a number of steps keeps its length in hours.
-  o.NTSREAL = c.NDAYS > 0 ? static_cast<float>(c.NDAYS) * c.STPDAY
-                          : o.NTSREAL * c.STPDAY / old_stpday;
-  c.NTS = nearest(o.NTSREAL);
-  c.VOLSTEP = c.DT * 3600.0f / (c.YDFAC * c.YDFAC * c.YDFAC);
-  // A step longer than the save or wave interval still saves and reads
-  // every step.
-  c.NSAVE = std::max(1, nearest(c.DTSAVE / c.DT));
-  c.NWSTEP = std::max(1, nearest(c.DTWAVE / c.DT));
-  m.dwl.NWLSTEP = nearest(m.dwl.DTWL / c.DT);
-  m.tid.NTIDSTEP = nearest(m.tid.DTTID / c.DT);
-  if (c.NWSTEP != 1) save_reference_wave(m);
-  if (c.LMOVPER == 1) c.RLMOV = c.LMOVY * c.LENFAC / o.NTSREAL;
-  else if (c.LMOVPER == 2) c.RLMOV = c.LMOVY * c.LENFAC / c.STPDAY;
-  if (c.RMOVPER == 1) c.RRMOV = c.RMOVY * c.LENFAC / o.NTSREAL;
-  else if (c.RMOVPER == 2) c.RRMOV = c.RMOVY * c.LENFAC / c.STPDAY;
+void write_repeat_count(Model& m) {
+  const long long n = m.adapt.NREPEATHIDDEN;
+  if (n == 0) return;
+  write_block(m, {FreeRecord() << " WARNING. THE SOLUTION STAYED UNSTABLE AT DTMIN:" << n
+                               << "FURTHER INSTABILITY WARNINGS WERE COUNTED, NOT WRITTEN."});
 }
 
 bool stability_and_adaptive_dt(Model& m) {
   A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
   TimeStepControl& a = m.adapt;
-  float stabpar = stability_parameter(m);
-  if (stabpar > 0.5f) report_instability(m, stabpar);
+  float stabpar = stability_parameter(m, c.DT);
+  // A parameter that is not a number counts as unstable.
+  const bool unstable = !(stabpar <= 0.5f);
+  const bool reduce = a.DTADAPT == 1 && !(stabpar <= a.STABMIN);
+
+  // A step that began at DTMIN cannot be reduced: its warnings repeat.
+  bool write = true;
+  if (a.DTADAPT == 1 && o.DTTICKS <= a.DTMINTICKS && (unstable || reduce)) {
+    ++a.NREPEAT;
+    if (a.NREPEAT > kRepeatsInFull) {
+      write = false;
+      ++a.NREPEATHIDDEN;
+    }
+  }
+  if (unstable && write) report_instability(m, stabpar);
   if (a.DTADAPT != 1) return false;
 
-  m.oth.DTCHANGED = 0;
-  const float old_stpday = c.STPDAY;
-  if (stabpar > a.STABMIN) {
-    write_block(m, reduction_block(m, stabpar));
-    const float dtmin = static_cast<float>(a.DTMIN);
+  if (reduce) {
+    if (write) write_block(m, reduction_block(m, stabpar));
+    const Ticks before = o.DTTICKS;
+    Ticks t = o.DTTICKS;
     do {
-      c.DT *= 0.5f;
-      if (c.DT < dtmin) c.DT = dtmin;
-      stabpar = stability_parameter(m);
-    } while (stabpar > a.STABMIN && c.DT > dtmin);
-    write_block(m, new_dt_block(m, stabpar));
-    recompute_time_step_quantities(m, old_stpday);
-    return true;
+      t = std::max(half_of(t), a.DTMINTICKS);
+      stabpar = stability_parameter(m, hours(t));
+    } while (!(stabpar <= a.STABMIN) && t > a.DTMINTICKS);
+    set_step_length(m, t);
+    stabpar = stability_parameter(m, c.DT);
+    if (write) write_block(m, new_dt_block(m, stabpar));
+    // Still unstable at DTMIN: the run stops once that has lasted a day.
+    if (!(stabpar <= a.STABMIN)) {
+      if (a.TUNSTABLE < 0) a.TUNSTABLE = o.ELAPSED - o.DTTICKS;
+      if (o.ELAPSED - a.TUNSTABLE >= kTicksPerDay) stop_unstable_at_dtmin(m, stabpar);
+    } else {
+      a.TUNSTABLE = -1;
+    }
+    return o.DTTICKS != before;
   }
+  a.TUNSTABLE = -1;
+
   if (stabpar > a.STABMAX) a.NQUIET = 0;
   else ++a.NQUIET;
-  if (c.DT < a.DTMAX && static_cast<float>(a.NQUIET) > a.NSTABDTMIN) {
-    c.DT *= 2.0f;
-    if (c.DT > a.DTMAX) c.DT = a.DTMAX;
-    stabpar = stability_parameter(m);
+  if (o.DTTICKS < a.DTMAXTICKS && static_cast<float>(a.NQUIET) > a.QUIETSTEPS) {
     a.NQUIET = 0;
-    if (stabpar > a.STABMIN) {
-      c.DT *= 0.5f;
-      return false;
-    }
+    // The doubled step never passes DTMAX or the end of the run.
+    const Ticks start = o.ELAPSED - o.DTTICKS;
+    const Ticks t = std::min({2 * o.DTTICKS, a.DTMAXTICKS, o.TEND - start});
+    if (t <= o.DTTICKS) return false;
+    stabpar = stability_parameter(m, hours(t));
+    // A doubled step that would be unstable is not taken: the step stays.
+    if (stabpar > a.STABMIN) return false;
+    set_step_length(m, t);
     write_block(m, increase_block(m, stabpar));
-    recompute_time_step_quantities(m, old_stpday);
     return true;
   }
   return false;

@@ -1,66 +1,117 @@
 #include "driver/calendar.hpp"
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
+#include <string>
 
-#include "driver/model_state.hpp"
+#include "driver/model.hpp"
+#include "driver/step_quantities.hpp"
+#include "input/text_utils.hpp"
 
 namespace shoalix {
 
-float days_in_month(const A2Cfg& c, int month) {
-  // A start date with month 0 (accepted by the input check) runs as a
-  // 31-day month until the calendar reaches January.
-  return month >= 1 && month <= 12 ? c.DPM(month) : 31.0f;
+namespace {
+
+constexpr Ticks kNever = std::numeric_limits<Ticks>::max();
+
+// Time of the first anniversary after the year of the last one reached
+// (NYEARS); kNever when the start's month and day do not exist in any of the
+// next four years (only 29 February is missing in some years and present in
+// others).
+Ticks next_anniversary(const A2Cfg& c, const A2Other& o) {
+  const int year = c.SIMDATS / 10000;
+  const int month = c.SIMDATS / 100 - 100 * year;
+  const int day = c.SIMDATS - 100 * month - 10000 * year;
+  for (int k = o.NYEARS + 1; k <= o.NYEARS + 4; ++k) {
+    if (!date_exists(year + k, month, day)) continue;
+    return (day_number((year + k) * 10000 + month * 100 + day) - o.STARTDAY) * kTicksPerDay;
+  }
+  return kNever;
 }
 
-void advance_calendar(A2Cfg& c, A2Other& o) {
-  // 1. Step number.
-  ++o.NSTEP;
-  o.ELAPSED += c.DT;
-  if (o.DTCHANGED == 1) c.IT = static_cast<int>(o.ELAPSED / c.DT);
-  else ++c.IT;
+}  // namespace
 
-  // 2. Whole day at the start of the day's first step.
-  if (o.ANNIVDONE == 1)
-    o.DAYSTART = o.NSTEP == 1 ? static_cast<int>(std::lround(o.DAY)) : static_cast<int>(o.DAY);
-
-  // 3. Next day with fraction.
-  o.DAY += o.DDAY;
-  if (o.DAY < 1.0f) o.DAY = 1.0f;
-  const int d = static_cast<int>(o.DAY);
-  if (o.ANNIVDONE == 1 && d != o.DAYSTART) o.ANNIVDONE = 0;
-
-  // 4. End of the month (29 February stays in a leap year).
-  auto leap_day = [](int year, int day) { return year % 4 == 0 && day == 29; };
-  if (days_in_month(c, o.IMONTH) < static_cast<float>(d) && !leap_day(o.IYEAR, d)) {
-    ++o.IMONTH;
-    o.DAY = 1.0f;
-  }
-
-  // 5. End of the year.
-  if (o.IMONTH == 13 && o.NEWYEAR == 0) {
-    o.IMONTH = 1;
-    ++o.IYEAR;
-    o.NEWYEAR = 1;
-    ++o.NYEARS;
-  }
-  if (o.IMONTH >= 2 && o.NEWYEAR == 1) o.NEWYEAR = 0;
-
-  // 6. Look-ahead to the end of the step.
-  int dn = static_cast<int>(o.DAY + o.DDAY);
-  int mn = o.IMONTH;
-  int yn = o.IYEAR;
-  if (days_in_month(c, o.IMONTH) < static_cast<float>(dn) && !leap_day(o.IYEAR, dn)) {
-    dn = 1;
-    ++mn;
-    if (mn == 13) {
-      mn = 1;
-      ++yn;
-    }
-  }
-
-  // 7. Dates.
-  c.CURDAT = o.IYEAR * 10000 + o.IMONTH * 100 + static_cast<int>(o.DAY);
-  c.NXTDAT = yn * 10000 + mn * 100 + dn;
+void start_clock(Model& m) {
+  A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  TimeStepControl& a = m.adapt;
+  o.STARTDAY = day_number(c.SIMDATS);
+  o.DTCFGTICKS = ticks_of_hours(c.DT);
+  o.DTTICKS = o.DTCFGTICKS;
+  // The run: whole days between the dates, or SIMDATE steps of DT.
+  const double hours = c.NDAYS > 0 ? 24.0 * c.NDAYS : hours_of_ticks(o.DTTICKS) * c.SIMDATE;
+  if (hours > 1.0e7 * 24.0 || (c.NDAYS <= 0 && c.SIMDATE > 0 &&
+                               o.DTTICKS > std::numeric_limits<Ticks>::max() / c.SIMDATE))
+    stop_with_lines(m, {" ERROR. THE SIMULATION IS TOO LONG.",
+                        " PLEASE CORRECT SIMDATS, SIMDATE OR DT IN YOUR .cfg FILE."});
+  o.TEND = c.NDAYS > 0 ? c.NDAYS * kTicksPerDay : std::max(0, c.SIMDATE) * o.DTTICKS;
+  if (o.TEND <= 0)
+    stop_with_lines(m, {" ERROR. THE SIMULATION HAS NO TIME STEPS.",
+                        " PLEASE CORRECT SIMDATS AND SIMDATE IN YOUR .cfg FILE."});
+  o.ELAPSED = 0;
+  o.DTWAVETICKS = ticks_of_hours(c.DTWAVE);
+  o.TWAVE = 0;
+  o.DTSAVETICKS = ticks_of_hours(c.DTSAVE);
+  o.TSAVE = o.DTSAVETICKS;
+  o.TSAVED = -1;
+  o.NYEARS = 0;
+  o.TANNIV = next_anniversary(c, o);
+  a.DTMINTICKS = ticks_of_hours(a.DTMIN);
+  a.DTMAXTICKS = ticks_of_hours(a.DTMAX);
+  derive_time_step_quantities(m);
 }
+
+int date_at(const A2Other& o, Ticks t) { return date_of_day(o.STARTDAY + t / kTicksPerDay); }
+
+void begin_step(Model& m) {
+  A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  ++c.IT;
+
+  // The calendar at the start of the step.
+  const Ticks start = o.ELAPSED;
+  c.CURDAT = date_at(o, start);
+  o.IYEAR = c.CURDAT / 10000;
+  o.IMONTH = c.CURDAT / 100 % 100;
+  o.DAY = static_cast<float>(c.CURDAT % 100) +
+          static_cast<float>(static_cast<double>(start % kTicksPerDay) / kTicksPerDay);
+
+  // Its end; the last step ends on the end of the run.
+  o.ELAPSED = start + o.DTTICKS;
+  if (o.ELAPSED > o.TEND) set_step_length(m, o.TEND - start);
+  c.NXTDAT = date_at(o, o.ELAPSED);
+}
+
+void set_step_length(Model& m, Ticks ticks) {
+  A2Other& o = m.oth;
+  const Ticks start = o.ELAPSED - o.DTTICKS;
+  o.DTTICKS = std::max<Ticks>(1, std::min(ticks, o.TEND - start));
+  o.ELAPSED = start + o.DTTICKS;
+  m.cfg.NXTDAT = date_at(o, o.ELAPSED);
+  derive_time_step_quantities(m);
+}
+
+bool wave_record_due(A2Other& o) {
+  if (o.ELAPSED - o.DTTICKS < o.TWAVE) return false;
+  o.TWAVE += o.DTWAVETICKS;
+  return true;
+}
+
+bool snapshot_due(A2Other& o) {
+  if (o.ELAPSED < o.TSAVE) return false;
+  o.TSAVE = (o.ELAPSED / o.DTSAVETICKS + 1) * o.DTSAVETICKS;
+  return true;
+}
+
+bool anniversary_due(const Model& m, A2Other& o) {
+  if (o.ELAPSED < o.TANNIV) return false;
+  // The year of the anniversary reached, then the next one.
+  const int start_year = m.cfg.SIMDATS / 10000;
+  o.NYEARS = date_at(o, o.TANNIV) / 10000 - start_year;
+  o.TANNIV = next_anniversary(m.cfg, o);
+  return true;
+}
+
+bool run_ended(const A2Other& o) { return o.ELAPSED >= o.TEND; }
 
 }  // namespace shoalix

@@ -1,18 +1,51 @@
-// The running calendar of the time loop.
+// The clock and the running calendar of the time loop.
+//
+// Simulated time is held exactly as ticks since 00:00 of the start date
+// (core/sim_time.hpp); the step number, the dates and every schedule of the
+// loop (wave records, snapshot records, anniversaries, the end of the run)
+// follow from it. The calendar is never summed step by step, so it cannot
+// drift: after any steps the date is the start date plus the time simulated.
 #pragma once
+
+#include "core/sim_time.hpp"
 
 namespace shoalix {
 
-struct A2Cfg;
+struct Model;
 struct A2Other;
 
-// Advances the calendar by one step of DT hours: step number IT, the day
-// with its fraction, month and year (years divisible by 4 are leap years),
-// the year-change bookkeeping, the current date CURDAT and the date at the
-// end of the step NXTDAT.
-void advance_calendar(A2Cfg& c, A2Other& o);
+// Set-up: the start day, the step length (the configured DT taken to the
+// millisecond), the run length (the days from SIMDATS to SIMDATE, or
+// SIMDATE steps when it is a step count), the first wave record, snapshot
+// and anniversary, the adaptive step bounds in ticks, and everything that
+// depends on DT. Stops the run when the run is too long to count.
+void start_clock(Model& m);
 
-// Days in month (February 28; leap days are handled by the calendar rules).
-float days_in_month(const A2Cfg& c, int month);
+// Start of a step: the step number IT, the calendar at the start of the step
+// (IYEAR, IMONTH, DAY, CURDAT), its end ELAPSED and the date of its end
+// NXTDAT. A step that would pass the end of the run is shortened to end on
+// it, with everything that depends on DT.
+void begin_step(Model& m);
+
+// Makes the current step `ticks` long, never past the end of the run: its
+// end ELAPSED and NXTDAT, DT and everything that depends on it.
+void set_step_length(Model& m, Ticks ticks);
+
+// The date YYYYMMDD of time t.
+int date_at(const A2Other& o, Ticks t);
+
+// True once for every wave record whose time has come by the start of the
+// current step (several when the step is longer than the record interval).
+bool wave_record_due(A2Other& o);
+// True when the current step ends at or past the next snapshot time; the
+// snapshot after it is then scheduled.
+bool snapshot_due(A2Other& o);
+// True when the current step ends at or past the next anniversary of the
+// start date; the anniversary after it is then scheduled. Anniversaries fall
+// on the start's month and day of later years where that date exists (a
+// start on 29 February has them on later 29 Februaries only).
+bool anniversary_due(const Model& m, A2Other& o);
+// True when the current step ends on the end of the run.
+bool run_ended(const A2Other& o);
 
 }  // namespace shoalix

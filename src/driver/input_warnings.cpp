@@ -4,23 +4,18 @@
 #include <cmath>
 #include <string>
 
+#include "core/sim_time.hpp"
 #include "driver/model.hpp"
 
 namespace shoalix {
 
 namespace {
 
-// Days from 1 January of year 1 to the date, in the model's calendar
-// (every year divisible by 4 a leap year); -1 when it is not a date.
-long day_number(int date, const Array1<float>& DPM) {
+// Day number of a date of the model's calendar, or -1 when it is none.
+long calendar_day(int date) {
   const int year = date / 10000, month = date / 100 % 100, day = date % 100;
-  if (date < 10101 || month < 1 || month > 12 || day < 1) return -1;
-  const bool leap = year % 4 == 0;
-  if (day > static_cast<int>(DPM(month)) + (month == 2 && leap ? 1 : 0)) return -1;
-  long n = 365L * (year - 1) + (year - 1) / 4;
-  for (int k = 1; k < month; ++k) n += static_cast<long>(DPM(k));
-  if (month > 2 && leap) ++n;
-  return n + day - 1;
+  if (year < 1 || !date_exists(year, month, day)) return -1;
+  return static_cast<long>(day_number(date));
 }
 
 void warn(Model& m, int value, const char* why) {
@@ -32,15 +27,15 @@ void warn(Model& m, int value, const char* why) {
 
 void check_print_dates(Model& m) {
   A2Cfg& c = m.cfg;
-  const long start = day_number(c.SIMDATS, c.DPM);
+  const long start = calendar_day(c.SIMDATS);
   const int n = std::min(c.NOUT, dim::MAXPRINTS);
   int kept = 0;
   double last_step = 0.0;  // the step of the last entry kept
   for (int k = 1; k <= n; ++k) {
     const int v = c.TOUT(k);
-    double step = v;  // a step number, or the first step of the date's day
+    double step = v;  // a step number, or the first step that ends on the date
     if (v > c.NTS) {
-      const long day = day_number(v, c.DPM);
+      const long day = calendar_day(v);
       if (day < 0) {
         warn(m, v, " IS NEITHER A STEP NUMBER OF THE RUN NOR A DATE.");
         continue;
@@ -49,7 +44,7 @@ void check_print_dates(Model& m) {
         warn(m, v, " LIES BEFORE THE START OF THE RUN.");
         continue;
       }
-      step = std::floor(static_cast<double>(day - start) * c.STPDAY) + 1.0;
+      step = std::max(1.0, std::ceil(static_cast<double>(day - start) * c.STPDAY));
     }
     if (v < 1) {
       warn(m, v, " IS NEITHER A STEP NUMBER OF THE RUN NOR A DATE.");

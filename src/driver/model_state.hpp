@@ -22,6 +22,7 @@
 
 #include "core/array.hpp"
 #include "core/limits.hpp"
+#include "core/sim_time.hpp"
 
 namespace shoalix {
 
@@ -57,23 +58,23 @@ struct A2Cfg {
   float X0 = 0.0f;
   float AZIMUTH = 0.0f;
   float AZIMREF = 0.0f;
-  float DT = 0.0f;
-  float DTSAVE = 0.0f;
+  float DT = 0.0f;       // time step, hours (of the current step once the run is set up)
+  float DTSAVE = 0.0f;   // interval of the snapshot records, hours
   int SIMDATS = 0;
   int SIMDATE = 0;
-  float STPDAY = 0.0f;
-  int NDAYS = 0;
-  int NTS = 0;
-  int NSAVE = 0;
-  float DTWAVE = 0.0f;
-  int NWSTEP = 0;
+  float STPDAY = 0.0f;   // steps per day at the current DT
+  int NDAYS = 0;         // run length in days (0 when SIMDATE is a step count)
+  int NTS = 0;           // steps of the run: those taken plus those left at the current DT
+  int NSAVE = 0;         // steps per snapshot interval at the current DT (at least 1)
+  float DTWAVE = 0.0f;   // interval of the wave records, hours
+  int NWSTEP = 0;        // steps per wave record at the current DT (at least 1)
   int IWAVEVT = 0;
   int NWAVREC = 0;
   int NWAVES = 1;
   int NUMWAVES = 0;
-  int IT = 0;
-  int CURDAT = 0;
-  int NXTDAT = 0;
+  int IT = 0;            // number of the current step (steps taken, from 1)
+  int CURDAT = 0;        // date at the start of the current step, YYYYMMDD
+  int NXTDAT = 0;        // date at the end of the current step, YYYYMMDD
 
   // Print control.
   bool PRTOUT = true;
@@ -133,15 +134,22 @@ struct A2Cfg {
   A2Cfg();
 };
 
-// Adaptive time-step settings, returned by the configuration reader.
+// Adaptive time-step settings, returned by the configuration reader, and
+// the state of the adaptive time step.
 struct TimeStepControl {
   int DTADAPT = 0;
-  double DTMIN = 0.0;
-  float DTMAX = 0.0f;
-  float NSTABDTMIN = 0.0f;  // days as read; steps after the input check
+  double DTMIN = 0.0;       // smallest time step, hours
+  float DTMAX = 0.0f;       // largest time step, hours
+  float NSTABDTMIN = 0.0f;  // quiet days before the time step is doubled
   float STABMIN = 0.5f;
   float STABMAX = 0.5f;
-  int NQUIET = 0;
+  int NQUIET = 0;           // consecutive quiet steps
+  Ticks DTMINTICKS = 0;     // DTMIN in ticks
+  Ticks DTMAXTICKS = 0;     // DTMAX in ticks
+  float QUIETSTEPS = 0.0f;  // NSTABDTMIN in steps of the current DT
+  Ticks TUNSTABLE = -1;     // start of the steps that stay unstable at DTMIN; -1 none
+  int NREPEAT = 0;          // steps unstable at DTMIN so far
+  long long NREPEATHIDDEN = 0;  // of those, the ones whose warnings were only counted
 };
 
 // Sediment budget definitions, returned by the configuration reader.
@@ -340,20 +348,26 @@ struct A2Other {
   // Breaking wave statistics.
   Array1<float> HSUM{MAXWALLS}, ZBSSUM{MAXWALLS}, QPOTSUM{MAXWALLS};
 
-  // Running calendar and loop bookkeeping.
-  int NSTEP = 0;
-  float ELAPSED = 0.0f;
-  int IYEAR = 0, IMONTH = 0;
-  float DAY = 0.0f;
-  float DDAY = 0.0f;
-  int NEWYEAR = 0;
-  int NYEARS = 0;
-  int DAYSTART = 0;
-  int ANNIVDONE = 1;
+  // Simulated time, in ticks since 00:00 of the start date (see
+  // core/sim_time.hpp), and the running calendar. During a step the step
+  // began at ELAPSED - DTTICKS and ends at ELAPSED.
+  Ticks ELAPSED = 0;           // end of the current step; between steps, the time reached
+  Ticks DTTICKS = 0;           // length of the current step (DT)
+  Ticks DTCFGTICKS = 0;        // the configured DT, the unit of the wave statistics weights
+  Ticks TEND = 0;              // length of the run: the last step ends on it
+  std::int64_t STARTDAY = 0;   // day number of SIMDATS in the model calendar
+  int IYEAR = 0, IMONTH = 0;   // year and month at the start of the current step
+  float DAY = 0.0f;            // day of the month with its fraction at the start of the current step
+  Ticks DTWAVETICKS = 0;       // interval of the wave records
+  Ticks TWAVE = 0;             // the next wave record takes effect at this time
+  Ticks DTSAVETICKS = 0;       // interval of the snapshot records (DTSAVE)
+  Ticks TSAVE = 0;             // time of the next snapshot record
+  Ticks TSAVED = -1;           // time of the last snapshot record written; -1 none
+  Ticks TANNIV = 0;            // time of the next anniversary of the start date
+  int NYEARS = 0;              // years from the start year to the last anniversary reached
   int NPRINT = 1;
-  int DTCHANGED = 0;
   int FIRSTWARN = 1;
-  float NTSREAL = 0.0f;  // real number of steps of the run, NDAYS * STPDAY
+  float NTSREAL = 0.0f;  // the run length in steps of the current DT (real)
   int LASTPRINT_SCALED = 0;  // the last anniversary report scaled its volumes by 1/1000
 
   // Mean annual transports over the whole run (net, to the left, to the

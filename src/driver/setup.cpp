@@ -7,6 +7,7 @@
 
 #include "core/free_format.hpp"
 #include "driver/input_warnings.hpp"
+#include "driver/calendar.hpp"
 #include "driver/model.hpp"
 #include "input/text_utils.hpp"
 #include "output/column_files.hpp"
@@ -254,6 +255,10 @@ void setup_run(Model& m, const std::string& executable) {
   regional_contour_orientation(m);                  // 7
   m.dwl.IWL = 2;                                    // 8: no water-level series
   read_wave_record_dates(m);                        // 10
+  // The clock and every quantity that depends on the time step (the run
+  // summary shows the step count).
+  start_clock(m);
+  check_step_count(m, o.NTSREAL, "THE RUN LENGTH");
   write_banner(m, executable);                      // 11
   write_run_summary(m);
   warn_zero_wave_height_factor(m);
@@ -278,7 +283,6 @@ void setup_run(Model& m, const std::string& executable) {
   // 18: transport constants.
   c.CKAP1 = (1.0f - 0.4f) * 1.65f * 2.3859324f;
   for (int i = 1; i <= nx + 1; ++i) c.KAP1N(i) = c.K1N(i) / (16.0f * c.CKAP1);
-  c.VOLSTEP = c.DT * 3600.0f / (c.YDFAC * c.YDFAC * c.YDFAC);
 
   find_start_wave_record(m);                        // 20
 
@@ -291,11 +295,7 @@ void setup_run(Model& m, const std::string& executable) {
         " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."};
     stop_with_print_lines(m, lines, "ERROR. DTSAVE not a multiple of simulation time step.");
   }
-  c.NSAVE = static_cast<int>(std::lround(c.DTSAVE / c.DT));
-
-  o.DDAY = 1.0f / c.STPDAY;                         // 22
   check_step_count(m, c.DTWAVE / c.DT, "THE WAVE RECORD INTERVAL");
-  c.NWSTEP = wave_steps(c.DTWAVE, c.DT);            // 23
 
   check_available_features(m);
   m.console(FreeRecord() << "Time Simulation begins ...");  // 26

@@ -34,10 +34,13 @@ void write_wave_cycling_block(Model& m) {
   m.print(FreeRecord() << stars);
 }
 
-// The offshore wave of the step: read every NWSTEP steps, reused between.
+// The offshore wave of the step: each wave record is read at the first step
+// that starts at or after its time, and reused by the steps until the next.
 void wave_of_the_step(Model& m) {
   A2Cfg& c = m.cfg;
-  if ((c.IT - 1) % c.NWSTEP == 0) {
+  bool read = false;
+  while (wave_record_due(m.oth)) {
+    read = true;
     WAVIN(m);
     ++c.IWAVEVT;
     // A constant wave (no dated records) never cycles.
@@ -49,10 +52,11 @@ void wave_of_the_step(Model& m) {
       m.print(FreeRecord() << " DATE IS " << c.CURDAT << ".  TIME STEP IS " << c.IT);
       m.osw.ISTEEPW = -1;
     }
-  } else {
-    restore_reference_wave(m);
   }
-  if (c.NWSTEP != 1) save_reference_wave(m);
+  // The transformation turns the reference angles in place: every step of a
+  // record starts again from the wave as read.
+  if (read) save_reference_wave(m);
+  else restore_reference_wave(m);
 }
 
 // A step without transport: the shoreline moves by the sources and the
@@ -66,16 +70,22 @@ void calm_step(Model& m) {
   o.Y(c.NX) += c.RRMOV;
 }
 
+// Snapshot records of the state at time t, dated `date`; the shoreline
+// they hold is brought up to date first.
+void write_snapshot(Model& m, int date, Ticks t) {
+  offshore_contour_input(m);
+  write_snapshot_records(m, date);
+  m.oth.TSAVED = t;
+}
+
 // Wave transformation to breaking; false when the step has no transport.
 bool transform_waves(Model& m) {
-  A2Cfg& c = m.cfg;
   set_step_wave(m);
   check_wave_balance(m);
   update_kap2n(m);
   shoreline_orientation(m);
   undiffracted_breaking(m);
   if (m.oth.WAVES_SEEN == 0) return false;
-  if (c.IT < c.NTS) WAVSTA(m, c.IT, c.NTS);
   combine_breaking_waves(m);
   breaking_kinematics(m);
   return true;
@@ -105,35 +115,36 @@ bool time_step(Model& m) {
   A2Other& o = m.oth;
   const int nx = c.NX;
 
-  advance_calendar(c, o);
+  begin_step(m);
   for (int i = 1; i <= nx + 1; ++i) o.QQ(i) = 0.0;
 
   wave_of_the_step(m);
   offshore_contour_input(m);
-  if (c.IT == 1) write_snapshot_records(m);
+  // The initial state, at the start of the run.
+  if (c.IT == 1) write_snapshot(m, c.CURDAT, 0);
   offshore_contour(m);
 
-  bool dt_changed = false;
   if (is_calm_step(m)) {
     calm_step(m);
   } else if (offshore_direction_ok(m) && transform_waves(m)) {
-    dt_changed = stability_and_adaptive_dt(m);
+    // The stability check settles the length of the step; the statistics
+    // weigh the step's waves by it.
+    stability_and_adaptive_dt(m);
+    WAVSTA(m);
     TRANSE(m);
     book_transport_volumes(m);
   }
   compute_volume_change(m);
   check_state(m);
-  if (c.IT % c.NSAVE == 0) write_snapshot_records(m);
 
-  // The run ends at the step whose number equals NTS. In a step that changed
-  // DT the step number still counts the old steps while NTS counts the new
-  // ones; in any other step a number past NTS (a rounding of the elapsed
-  // time after a change) ends the run too, so it never runs past its end.
-  const bool last = c.IT == c.NTS || (c.IT > c.NTS && !dt_changed);
+  // Records and reports describe the state at the end of the step, dated
+  // NXTDAT.
+  if (snapshot_due(o)) write_snapshot(m, c.NXTDAT, o.ELAPSED);
+  const bool last = run_ended(o);
 
   // Intermediate print at its date or step (not at the last step).
   if (o.NPRINT <= std::min(c.NOUT, dim::MAXPRINTS) &&
-      (c.IT == c.TOUT(o.NPRINT) || c.CURDAT == c.TOUT(o.NPRINT)) && !last) {
+      (c.IT == c.TOUT(o.NPRINT) || c.NXTDAT == c.TOUT(o.NPRINT)) && !last) {
     write_intermediate_report(m);
     ++o.NPRINT;
   }
@@ -144,21 +155,22 @@ bool time_step(Model& m) {
   }
 
   // Anniversary report once a year and at the last step.
-  if ((c.CURDAT == c.SIMDATS + 10000 * o.NYEARS && o.ANNIVDONE == 0) || last) {
-    o.ANNIVDONE = 1;
-    write_anniversary_report(m);
-  }
+  const bool anniversary = anniversary_due(m, o);
+  if (anniversary || last) write_anniversary_report(m);
   return last;
 }
 
 bool run_time_loop(Model& m) {
   Progress progress;
-  while (!time_step(m)) progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.CURDAT);
+  while (!time_step(m)) progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.NXTDAT);
   return true;
 }
 
 void end_of_run(Model& m, bool stopped_early) {
+  write_repeat_count(m);
   if (stopped_early) m.print(FreeRecord() << " EXECUTION STOPPED DURING TIME STEP" << m.cfg.IT);
+  // The state at the end, unless the last step recorded it.
+  if (m.oth.TSAVED != m.oth.ELAPSED) write_snapshot(m, m.cfg.NXTDAT, m.oth.ELAPSED);
   write_end_of_run_report(m);
   m.console(FreeRecord() << "<<<Simulation finished>>>");
   m.io.print.close();

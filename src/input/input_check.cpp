@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sim_time.hpp"
 #include "driver/model.hpp"
 #include "input/getcfg.hpp"
 #include "input/text_utils.hpp"
@@ -47,11 +48,7 @@ DateParts split_date(int date) {
 // Not a day of the model's calendar: a year before 1, a month outside
 // 1..12 or a day outside its month (29 February only in years divisible by
 // 4). Such a date would count its run length from a day that never comes.
-bool bad_date(const DateParts& d, const Array1<float>& DPM) {
-  if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return true;
-  const int days = static_cast<int>(DPM(d.month)) + (d.month == 2 && d.year % 4 == 0 ? 1 : 0);
-  return d.day > days;
-}
+bool bad_date(const DateParts& d) { return d.year < 1 || !date_exists(d.year, d.month, d.day); }
 
 // Months outside 1..12 would index the month lengths out of range; days
 // above 31 cannot be dates.
@@ -74,20 +71,10 @@ int count_days(const DateParts& d1, const DateParts& d2, const Array1<float>& DP
   return ndays;
 }
 
-// Shoreline change per time step of a moving boundary from the movement
-// `movy` (input length unit) over the period `per`: 1 the whole run, 2 one
-// day, 3 one time step. Returns false for any other period.
-bool movement_per_step(const A2Cfg& c, const A2Other& o, float movy, int per, float& rate) {
-  rate = movy * c.LENFAC;
-  switch (per) {
-    case 1: rate = rate / o.NTSREAL; break;
-    case 2: rate = rate / c.STPDAY; break;
-    case 3: break;
-    default: return false;
-  }
-  if (c.NWAVES != 1) rate = rate / static_cast<float>(c.NWAVES);
-  return true;
-}
+// The period of a moving boundary's movement: 1 the whole run, 2 one day,
+// 3 one time step. (The movement per step follows from it with the time
+// step, at set-up and at every change of the step.)
+bool valid_movement_period(int per) { return per >= 1 && per <= 3; }
 
 // Inserts the left boundary marker in front of the tip list.
 void insert_left_marker(A2Spd& s) {
@@ -249,7 +236,6 @@ void check_physical_parameters(Model& m) {
 int INPUT(Model& m, const std::string& path) {
   A2Cfg& c = m.cfg;
   A2Spd& s = m.spd;
-  A2Other& o = m.oth;
   TimeStepControl& a = m.adapt;
 
   // 1. Configuration.
@@ -276,15 +262,12 @@ int INPUT(Model& m, const std::string& path) {
     for (DredgeEvent& e : s.dredge_events) e.DREDV = e.DREDV * volfac;
   }
 
-  // 4. Time steps per day.
-  c.STPDAY = 24.0f / c.DT;
-
-  // 5. Adaptive time-step defaults; the quiet period goes from days to steps.
+  // 5. Adaptive time-step defaults (the quiet days are turned into steps
+  // with the time step, at set-up and at every change of the step).
   if (a.DTADAPT == 1) {
     if (a.DTMIN == 0.0) a.DTMIN = 0.0001;
     if (a.DTMAX == 0.0f) a.DTMAX = c.DT;
     if (a.NSTABDTMIN == 0.0f) a.NSTABDTMIN = 28.0f;
-    a.NSTABDTMIN = a.NSTABDTMIN * c.STPDAY;
   }
 
   // 6. Start date: a day of the calendar when the run goes from date to
@@ -292,34 +275,23 @@ int INPUT(Model& m, const std::string& path) {
   // parts are checked, as they start the running calendar.
   const DateParts start = split_date(c.SIMDATS);
   const bool date_range = c.SIMDATS < c.SIMDATE;
-  if (date_range ? bad_date(start, c.DPM) : bad_month_or_day(start))
+  if (date_range ? bad_date(start) : bad_month_or_day(start))
     stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.",
                         " PLEASE CORRECT YOUR .cfg FILE."});
-  o.IYEAR = start.year;
-  o.IMONTH = start.month;
-  o.DAY = static_cast<float>(start.day);
 
-  // 7. Run length: a date range, or a number of steps.
+  // 7. Run length: a date range in days, or a number of steps (SIMDATE, with
+  // NDAYS 0). The steps follow from it with the time step at set-up.
   if (date_range) {
     const DateParts end = split_date(c.SIMDATE);
-    if (bad_date(end, c.DPM))
+    if (bad_date(end))
       stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.",
                           " PLEASE CORRECT YOUR .cfg FILE."});
     c.NDAYS = count_days(start, end, c.DPM);
-    o.NTSREAL = static_cast<float>(c.NDAYS) * c.STPDAY;
-    if (!(o.NTSREAL <= dim::MAXSTEPS))
-      stop_with_lines(m, {" ERROR. TOO MANY TIME STEPS: RUN DAYS * 24 / DT IS ABOVE 2147483520.",
-                          " PLEASE CORRECT DT, SIMDATS OR SIMDATE IN YOUR .cfg FILE."});
-    c.NTS = static_cast<int>(std::lround(o.NTSREAL));
-    if (c.NTS < 1)
-      stop_with_lines(m, {" ERROR. THE SIMULATION IS SHORTER THAN ONE TIME STEP.",
-                          " PLEASE CORRECT DT, SIMDATS OR SIMDATE IN YOUR .cfg FILE."});
   } else if (c.SIMDATE > 17999999) {
     stop_with_lines(m, {" ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
                         " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."});
   } else {
-    c.NTS = c.SIMDATE;
-    o.NTSREAL = static_cast<float>(c.NTS);
+    c.NDAYS = 0;
   }
 
   // 8. Intermediate print dates.
@@ -461,7 +433,7 @@ int INPUT(Model& m, const std::string& path) {
                             " A GROIN ARE SPECIFIED ON THE LEFT-HAND MODEL BOUNDARY.",
                             " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."});
       insert_left_marker(s);
-      if (!movement_per_step(c, o, c.LMOVY, c.LMOVPER, c.RLMOV))
+      if (!valid_movement_period(c.LMOVPER))
         stop_with_lines(m, {" ERROR. INVALID BOUNDARY MOVEMENT PERIOD SPECIFICATION",
                             " ON LEFT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF",
                             " \"LMOVPER\" IN YOUR .cfg FILE."});
@@ -506,7 +478,7 @@ int INPUT(Model& m, const std::string& path) {
                             " A GROIN ARE SPECIFIED ON THE RIGHT-HAND MODEL  BOUNDARY.",
                             " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."});
       append_right_marker(s);
-      if (!movement_per_step(c, o, c.RMOVY, c.RMOVPER, c.RRMOV))
+      if (!valid_movement_period(c.RMOVPER))
         stop_with_lines(m, {" ERROR. INVALID BOUNDARY MOVEMENT PERIOD SPECIFICATION",
                             " ON RIGHT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF",
                             " \"RMOVPER\" IN YOUR .cfg FILE."});

@@ -11,9 +11,9 @@ namespace {
 // L14 record of n values: date in 8 columns, values in 14 columns with
 // 2 decimals.
 template <class F>
-void write_l14(OutputText& file, std::string& buf, int NXTDAT, int n, F value) {
+void write_l14(OutputText& file, std::string& buf, int date, int n, F value) {
   buf.clear();
-  put_i(buf, NXTDAT, 8);
+  put_i(buf, date, 8);
   for (int i = 1; i <= n; ++i) put_f(buf, static_cast<double>(value(i)), 14, 2);
   buf += '\n';
   file.write(buf);
@@ -22,9 +22,9 @@ void write_l14(OutputText& file, std::string& buf, int NXTDAT, int n, F value) {
 // L16 record of n values: date in 8 columns, values in 16 columns with
 // 0 decimals.
 template <class F>
-void write_l16(OutputText& file, std::string& buf, int NXTDAT, int n, F value) {
+void write_l16(OutputText& file, std::string& buf, int date, int n, F value) {
   buf.clear();
-  put_i(buf, NXTDAT, 8);
+  put_i(buf, date, 8);
   for (int i = 1; i <= n; ++i) put_f(buf, static_cast<double>(value(i)), 16, 0);
   buf += '\n';
   file.write(buf);
@@ -74,20 +74,20 @@ void open_column_files(Model& m) {
   m.oth.record_buffer.reserve(static_cast<std::size_t>(8 + 16 * (m.cfg.NX + 1) + 1));
 }
 
-void write_snapshot_records(Model& m) {
+void write_snapshot_records(Model& m, int date) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   std::string& buf = o.record_buffer;
   const int NX = c.NX;
   const float y3 = ydfac3(c);
-  write_l14(m.io.slo, buf, c.NXTDAT, NX, [&](int i) {
+  write_l14(m.io.slo, buf, date, NX, [&](int i) {
     return (static_cast<double>(c.YREG(i)) + o.YOFFIN(i)) / static_cast<double>(c.LENFAC);
   });
-  write_l16(m.io.qtr, buf, c.NXTDAT, NX + 1, [&](int i) { return o.QINST(i); });
-  write_l14(m.io.off, buf, c.NXTDAT, NX,
+  write_l16(m.io.qtr, buf, date, NX + 1, [&](int i) { return o.QINST(i); });
+  write_l14(m.io.off, buf, date, NX,
             [&](int i) { return (o.YOFF(i) + c.YREG(i)) / c.LENFAC; });
-  write_l14(m.io.vcc, buf, c.NXTDAT, NX, [&](int i) { return o.VOLCCELL(i) / y3; });
-  write_l14(m.io.vcx, buf, c.NXTDAT, NX,
+  write_l14(m.io.vcc, buf, date, NX, [&](int i) { return o.VOLCCELL(i) / y3; });
+  write_l14(m.io.vcx, buf, date, NX,
             [&](int i) { return o.VOLCLINEAR(i) * c.LENFAC / y3; });
 }
 
@@ -105,12 +105,13 @@ void compute_mean_annual_transports(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int NX = c.NX;
-  const double N = static_cast<double>(c.NTS);
-  const double STPDAY = c.STPDAY;
+  // Per year of the time simulated.
+  const double days = static_cast<double>(o.ELAPSED) / static_cast<double>(kTicksPerDay);
+  const double per_year = days > 0.0 ? 365.25 / days : 0.0;
   for (int i = 1; i <= NX + 1; ++i) {
-    o.QNMEAN(i) = static_cast<double>(o.VNTOTCUM(i)) / N * STPDAY * 365.25;
-    o.QLMEAN(i) = static_cast<double>(o.VLTOTCUM(i)) / N * STPDAY * 365.25;
-    o.QRMEAN(i) = static_cast<double>(o.VRTOTCUM(i)) / N * STPDAY * 365.25;
+    o.QNMEAN(i) = static_cast<double>(o.VNTOTCUM(i)) * per_year;
+    o.QLMEAN(i) = static_cast<double>(o.VLTOTCUM(i)) * per_year;
+    o.QRMEAN(i) = static_cast<double>(o.VRTOTCUM(i)) * per_year;
   }
   std::string& buf = o.record_buffer;
   write_l16(m.io.mqn, buf, c.NXTDAT, NX + 1, [&](int i) { return o.QNMEAN(i); });

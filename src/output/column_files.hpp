@@ -4,9 +4,9 @@
 // length of shore (vcc, vcx).
 //
 // Each file has one header line, then one record per output time: the date
-// NXTDAT in 8 columns followed by the values of every cell (L14: 14 columns,
-// 2 decimals) or every wall (L16: 16 columns, 0 decimals with a trailing
-// point). A record never wraps; a value too wide for its field prints as
+// of the state it holds (8 columns) followed by the values of every cell
+// (L14: 14 columns, 2 decimals) or every wall (L16: 16 columns, 0 decimals
+// with a trailing point). A record never wraps; a value too wide for its field prints as
 // asterisks.
 #pragma once
 
@@ -30,17 +30,20 @@ std::vector<std::string> column_file_names(const A2Cfg& cfg);
 // lines, in the order slo, qtr, off, mqn, mqr, mql, vcc, vcx.
 void open_column_files(Model& m);
 
-// One record each in slo, qtr, off, vcc and vcx, in that order, dated NXTDAT.
-void write_snapshot_records(Model& m);
+// One record each in slo, qtr, off, vcc and vcx, in that order, dated `date`
+// (NXTDAT after a step, the start date for the initial state). The slo
+// record holds YOFFIN, the shoreline with the inlets bridged, which the
+// caller brings up to date first.
+void write_snapshot_records(Model& m, int date);
 
 // One record each in mqn, mql and mqr of the volumes accumulated since the
 // last anniversary report (VNTOT, VLTOT, VRTOT) times `scale` (1000 when the
 // report has scaled them by 0.001 for printing).
 void write_transport_volume_records(Model& m, float scale);
 
-// End of run: the mean annual transports over the whole run, QNMEAN,
-// QLMEAN and QRMEAN (volumes per year in VOLUNIT), and their records in mqn,
-// mql and mqr.
+// End of run: the mean annual transports over the time simulated, QNMEAN,
+// QLMEAN and QRMEAN (volumes per year of 365.25 days in VOLUNIT), and their
+// records in mqn, mql and mqr.
 void compute_mean_annual_transports(Model& m);
 
 // Flushes the eight files (at every anniversary report and the end of the run).

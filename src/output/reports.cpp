@@ -417,9 +417,6 @@ void write_end_of_run_report(Model& m) {
                        : " MEAN ANNUAL TRANSPORT TO THE RIGHT (YARDS3/1000)");
   put_v7_0(out, NX + 1, [&](int i) { return o.QRMEAN(i) / 1000.0; });
 
-  // Last snapshot records.
-  if (c.NSAVE > 0 && c.NTS % c.NSAVE != 0) write_snapshot_records(m);
-
   put_blank_line(out);
   out += " OUTPUT LAST TIMESTEP NO.";
   put_i(out, c.IT, 8);
@@ -437,7 +434,7 @@ void write_end_of_run_report(Model& m) {
   out.clear();
 
   // Breaking wave statistics.
-  WAVSTA(m, c.NTS, c.NTS);
+  write_wave_statistics(m);
 
   // Transport of the last step.
   put_blank_line(out);

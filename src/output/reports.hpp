@@ -39,8 +39,7 @@ void write_intermediate_report(Model& m);
 // reset to 0 and the output files are flushed.
 void write_anniversary_report(Model& m);
 
-// After the last step: mean annual transports, the last snapshot records
-// when NTS is not a multiple of NSAVE, wave data and statistics, final,
+// After the last step: mean annual transports, wave data and statistics, final,
 // seawardmost and landwardmost shoreline, offshore contour, breakwater
 // transmission statistics, the angle warning, volume change, the sediment
 // budget and the total volume change, then the sign convention line. The

@@ -160,8 +160,6 @@ void check_wave_time_step(Model& m) {
   }
 }
 
-int wave_steps(float DTWAVE, float DT) { return static_cast<int>(std::lround(DTWAVE / DT)); }
-
 void find_start_wave_record(Model& m) {
   A2Cfg& c = m.cfg;
   c.IWAVEVT = 0;

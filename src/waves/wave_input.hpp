@@ -16,8 +16,6 @@ void read_wave_record_dates(Model& m);
 void regional_contour_orientation(Model& m);
 // Set-up: DT against the wave interval (stops when larger or not a divisor).
 void check_wave_time_step(Model& m);
-// Steps per wave record, nearest integer of DTWAVE / DT.
-int wave_steps(float DTWAVE, float DT);
 // Set-up: the start record IWAVEVT (first record on the start date's month
 // and day, any year; 0 when none).
 void find_start_wave_record(Model& m);

@@ -7,26 +7,39 @@
 
 namespace shoalix {
 
-void WAVSTA(Model& m, int IT, int NTS) {
+namespace {
+
+// A length of time in configured steps.
+float configured_steps(const A2Other& o, Ticks t) {
+  return static_cast<float>(static_cast<double>(t) / static_cast<double>(o.DTCFGTICKS));
+}
+
+}  // namespace
+
+void WAVSTA(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const float w = configured_steps(o, o.DTTICKS);
+  for (int i = 1; i <= c.NX + 1; ++i) {
+    o.HSUM(i) += w * (o.HBR(i) / c.LENFAC);
+    const float a = o.ZBR(i) - o.ZSC(i);
+    o.ZBSSUM(i) += w * a;
+    o.QPOTSUM(i) += w * (o.HBR(i) * o.HBR(i) * o.CGBR(i) * c.KAP1N(i) * std::sin(2.0f * a));
+  }
+}
+
+void write_wave_statistics(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nwalls = c.NX + 1;
 
-  // Accumulation.
+  // Time means over the run; time without waves counts in the divisor.
+  const float steps = o.DTCFGTICKS > 0 ? configured_steps(o, o.ELAPSED) : 0.0f;
+  const float n = steps > 0.0f ? steps : 1.0f;
   for (int i = 1; i <= nwalls; ++i) {
-    o.HSUM(i) += o.HBR(i) / c.LENFAC;
-    const float a = o.ZBR(i) - o.ZSC(i);
-    o.ZBSSUM(i) += a;
-    o.QPOTSUM(i) += o.HBR(i) * o.HBR(i) * o.CGBR(i) * c.KAP1N(i) * std::sin(2.0f * a);
-  }
-  if (IT != NTS) return;
-
-  // Averages over the whole run; steps without waves count in the divisor.
-  const float nts = static_cast<float>(NTS);
-  for (int i = 1; i <= nwalls; ++i) {
-    o.HSUM(i) /= nts;
-    o.ZBSSUM(i) = o.ZBSSUM(i) * 180.0f / c.PI / nts;
-    o.QPOTSUM(i) /= nts;
+    o.HSUM(i) /= n;
+    o.ZBSSUM(i) = o.ZBSSUM(i) * 180.0f / c.PI / n;
+    o.QPOTSUM(i) /= n;
   }
 
   const bool metric = metric_units(c);

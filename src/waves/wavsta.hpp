@@ -1,6 +1,6 @@
-// Breaking wave statistics: run-long means of the undiffracted breaking
-// wave height, the breaking angle to the shoreline and the potential
-// longshore transport, per wall.
+// Breaking wave statistics: run-long time means of the undiffracted
+// breaking wave height, the breaking angle to the shoreline and the
+// potential longshore transport, per wall.
 #pragma once
 
 #include "driver/model.hpp"
@@ -9,9 +9,14 @@ namespace shoalix {
 
 // Adds the undiffracted breaking waves of the step (HBR, ZBR, CGBR) with the
 // shoreline angle ZSC and the coefficient KAP1N to HSUM, ZBSSUM and QPOTSUM
-// for walls 1..NX+1. When IT equals NTS it then turns the sums into averages
-// over NTS steps (angles in degrees) and writes their block to the print
-// file.
-void WAVSTA(Model& m, int IT, int NTS);
+// for walls 1..NX+1, each weighted by the length of the step in configured
+// steps (DTTICKS / DTCFGTICKS: 1 for a step of the configured DT, 0.5 for a
+// halved one).
+void WAVSTA(Model& m);
+
+// End of run: turns the sums into time means over the time simulated
+// (ELAPSED, in configured steps; time without waves counts too), angles in
+// degrees, and writes their block to the print file.
+void write_wave_statistics(Model& m);
 
 }  // namespace shoalix

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "driver/calendar.hpp"
 #include "test_support.hpp"
 
 namespace shoalix {
@@ -16,18 +17,17 @@ struct StormFixture {
   std::unique_ptr<Model> m = std::make_unique<Model>(console);
   test::TempDir dir;
 
-  StormFixture() {
+  // Four weeks of three-hour steps from 1 January 2001, in the first step.
+  StormFixture(double dtmin = 0.0001) {
     A2Cfg& c = m->cfg;
     c.NX = 10;
     c.DT = 3.0f;
-    c.STPDAY = 8.0f;
+    c.SIMDATS = 20010101;
     c.NDAYS = 28;
     c.YDFAC = 1.0f;
     c.LENFAC = 1.0f;
     c.DTSAVE = 24.0f;
     c.DTWAVE = 3.0f;
-    m->oth.DDAY = 0.125f;
-    m->oth.DAY = 1.0f;
     for (int i = 1; i <= 11; ++i) {
       c.DX(i) = 10.0f;
       c.DCLOS(i) = 8.0f;
@@ -38,9 +38,11 @@ struct StormFixture {
     }
     TimeStepControl& a = m->adapt;
     a.DTADAPT = 1;
-    a.DTMIN = 0.0001;
+    a.DTMIN = dtmin;
     a.DTMAX = 3.0f;
-    a.NSTABDTMIN = 28.0f * c.STPDAY;
+    a.NSTABDTMIN = 28.0f;
+    start_clock(*m);
+    begin_step(*m);
     m->io.print.open(dir.file("run.prt"));
   }
   void waves(float h) {
@@ -54,12 +56,14 @@ TEST(AdaptiveTimeStep, HalvesInAStormAndDoublesAfterTheQuietThreshold) {
   f.waves(1.0f);  // STAB1 = 0.288 DT: 0.864 at 3 h, 0.432 at 1.5 h
   stability_and_adaptive_dt(*f.m);
   EXPECT_FLOAT_EQ(c.DT, 1.5f);
-  EXPECT_EQ(f.m->oth.DTCHANGED, 1);
+  // The step now ends after an hour and a half, and everything that
+  // depends on DT follows.
+  EXPECT_EQ(f.m->oth.ELAPSED, ticks_of_hours(1.5));
   EXPECT_FLOAT_EQ(c.STPDAY, 16.0f);
   EXPECT_EQ(c.NTS, 28 * 16);         // the run still ends on its end date
   EXPECT_EQ(c.NSAVE, 16);
-  EXPECT_FLOAT_EQ(f.m->oth.DDAY, 1.0f / 16.0f);
-  EXPECT_FLOAT_EQ(f.m->adapt.NSTABDTMIN, 28.0f * 16.0f);
+  EXPECT_EQ(c.NWSTEP, 2);
+  EXPECT_FLOAT_EQ(f.m->adapt.QUIETSTEPS, 28.0f * 16.0f);
   EXPECT_NE(f.console.str().find("WARNING!  Solution is unstable."), std::string::npos);
   EXPECT_NE(f.console.str().find("..................................NEW DT =  1.5"), std::string::npos);
 
@@ -78,12 +82,21 @@ TEST(AdaptiveTimeStep, HalvesInAStormAndDoublesAfterTheQuietThreshold) {
   EXPECT_FLOAT_EQ(c.DT, 3.0f);
 }
 
-TEST(AdaptiveTimeStep, ReductionEndsAtDtMin) {
-  StormFixture f;
-  f.m->adapt.DTMIN = 1.0;
+TEST(AdaptiveTimeStep, ReductionEndsAtDtMinAndItsRepeatsAreCounted) {
+  StormFixture f(1.0);
   f.waves(10.0f);  // unstable at every step length down to 1 h
   stability_and_adaptive_dt(*f.m);
   EXPECT_FLOAT_EQ(f.m->cfg.DT, 1.0f);
+  // Five more unstable steps at DTMIN: three written in full, two counted.
+  for (int k = 0; k < 5; ++k) stability_and_adaptive_dt(*f.m);
+  EXPECT_FLOAT_EQ(f.m->cfg.DT, 1.0f);
+  EXPECT_EQ(f.m->adapt.NREPEATHIDDEN, 2);
+  write_repeat_count(*f.m);
+  const std::string console = f.console.str();
+  EXPECT_EQ(test::count_of(console, "NEW DT ="), 4);
+  EXPECT_NE(console.find(" WARNING. THE SOLUTION STAYED UNSTABLE AT DTMIN: 2 FURTHER INSTABILITY "
+                         "WARNINGS WERE COUNTED, NOT WRITTEN."),
+            std::string::npos);
 }
 
 TEST(AdaptiveTimeStep, WithoutAdaptationAnInstabilityIsOnlyReported) {
@@ -98,15 +111,11 @@ TEST(AdaptiveTimeStep, WithoutAdaptationAnInstabilityIsOnlyReported) {
     stability_and_adaptive_dt(*f.m);
     EXPECT_FLOAT_EQ(f.m->cfg.DT, 3.0f);
     f.m->io.print.close();
-    const auto count = [](const std::string& text, const std::string& what) {
-      int n = 0;
-      for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-      return n;
-    };
-    EXPECT_EQ(count(f.console.str(), " WARNING!  Solution is unstable.\n"), 2);
+    EXPECT_EQ(test::count_of(f.console.str(), " WARNING!  Solution is unstable.\n"), 2);
     // The detailed report goes to the print file the first time, or every
     // time when warnings are wanted.
-    EXPECT_EQ(count(f.dir.read("run.prt"), "  WARNING!  CALCULATION SCHEME UNSTABLE.\n"), prwarn ? 2 : 1);
+    EXPECT_EQ(test::count_of(f.dir.read("run.prt"), "  WARNING!  CALCULATION SCHEME UNSTABLE.\n"),
+              prwarn ? 2 : 1);
   }
 }
 

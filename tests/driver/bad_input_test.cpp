@@ -250,6 +250,8 @@ TEST(BadInput, SetUpStopsOnImpossibleStepCountsAndDepths) {
   };
   const Case cases[] = {
       {"DTSAVE: 1e30\n", "10.0", "ERROR: ERROR. DTSAVE / DT is above 2147483520 time steps."},
+      {"DT: 1e-6\nSIMDATE: 29991231\n", "10.0",
+       "ERROR: ERROR. THE RUN LENGTH / DT is above 2147483520 time steps."},
       {"", "0", "ERROR: WAVEID depth must be > 0 (station 1)"},
       {"", "-10", "ERROR: WAVEID depth must be > 0 (station 1)"},
   };

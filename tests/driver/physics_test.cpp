@@ -75,6 +75,16 @@ TEST(Physics, MirrorImagesGiveMirroredShorelines) {
   EXPECT_GT(moved, 1.0);
 }
 
+// The breaking height and group velocity of the constant 1 m, 8 s wave at
+// normal incidence, and the diffusivity of the shoreline it drives,
+// eps = 2 KAP1N Hb^2 Cgb / (DCLOS + BERMHT).
+double diffusivity() {
+  const DispResult ref = DISP(8.0f, 10.0f);
+  const BreakResult b = BREAK(ref.K, 1.0f, 8.0f, 0.0f, ref.N, 0.0f, 0.78f);
+  const double kap1n = 0.5 / (16 * (1 - 0.4) * 1.65 * 2.3859324);
+  return 2 * kap1n * b.HB * b.HB * b.CGB / (8.0 + 2.0);
+}
+
 // A rectangular fill of width Y0 and length a on a straight beach under
 // normal waves spreads by diffusion with eps = 2 KAP1N Hb^2 Cgb / (DCLOS + BERMHT).
 TEST(Physics, BeachFillSpreadsAsTheDiffusionSolution) {
@@ -90,12 +100,7 @@ TEST(Physics, BeachFillSpreadsAsTheDiffusionSolution) {
   const Result r = run_case(d, c);
   ASSERT_EQ(r.status, 0) << r.console;
 
-  // Breaking height and group velocity of the constant wave.
-  const DispResult ref = DISP(8.0f, 10.0f);
-  const BreakResult b = BREAK(ref.K, 1.0f, 8.0f, 0.0f, ref.N, 0.0f, 0.78f);
-  const double ckap1 = (1 - 0.4) * 1.65 * 2.3859324;
-  const double kap1n = 0.5 / (16 * ckap1);
-  const double eps = 2 * kap1n * b.HB * b.HB * b.CGB / (8.0 + 2.0);
+  const double eps = diffusivity();
   const double t = 365.0 * 86400.0;
   const double s = 2 * std::sqrt(eps * t);
   double worst = 0.0;
@@ -107,6 +112,47 @@ TEST(Physics, BeachFillSpreadsAsTheDiffusionSolution) {
   EXPECT_LT(worst, 0.01 * y0) << "eps " << eps;
   // The peak has really come down.
   EXPECT_LT(r.y[100] - 100.0, 0.5 * y0);
+}
+
+// A Gaussian fill of height y0 and width sigma0 spreads as a Gaussian whose
+// variance grows by 2 eps t. Every shoreline record of the .slo file, taken
+// at the date it carries, matches that solution at that date: a record
+// dated a step late would be a day off with these half-day steps.
+TEST(Physics, ShorelineRecordsMatchTheDiffusionOfAGaussianFillAtTheirDates) {
+  TempDir d;
+  Coast c;
+  c.nx = 200;  // 10 km
+  const double y0 = 40.0, sigma0 = 300.0, centre = 5000.0;
+  const float dx = c.dx;
+  auto x_of = [&](int i) { return (i - 0.5) * dx - centre; };
+  c.shoreline = [&](int i) { return 100.0 + y0 * std::exp(-x_of(i) * x_of(i) / (2 * sigma0 * sigma0)); };
+  c.straight_offshore_contour = true;
+  c.dt = 12.0f;
+  c.dtsave = 240.0f;  // every ten days
+  c.simdats = "20010101";
+  c.simdate = "20010501";
+  const Result r = run_case(d, c);
+  ASSERT_EQ(r.status, 0) << r.console;
+
+  const double eps = diffusivity();
+  const auto slo = test::lines_of(d.read("run.slo"));
+  ASSERT_EQ(slo.size(), 1u + 13u);  // the start and every ten days to 120 days
+  for (std::size_t k = 1; k < slo.size(); ++k) {
+    const std::string& rec = slo[k];
+    const int date = std::stoi(rec.substr(0, 8));
+    // Days since 1 January 2001 (the run stays in January to April).
+    const int month_start[] = {0, 31, 59, 90, 120};
+    const int day = month_start[date / 100 % 100 - 1] + date % 100 - 1;
+    const double var = sigma0 * sigma0 + 2 * eps * day * 86400.0;
+    double worst = 0.0;
+    for (int i = 1; i <= c.nx; ++i) {
+      const double x = x_of(i);
+      const double exact = y0 * sigma0 / std::sqrt(var) * std::exp(-x * x / (2 * var));
+      const double y = std::stod(rec.substr(8 + 14 * static_cast<std::size_t>(i - 1), 14));
+      worst = std::max(worst, std::fabs(y - 100.0 - exact));
+    }
+    EXPECT_LT(worst, 0.001 * y0) << "record of " << date;
+  }
 }
 
 // Two runs in one process at the same time share nothing.

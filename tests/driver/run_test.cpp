@@ -232,8 +232,8 @@ TEST(WaveRecords, CyclingBackToTheFirstRecord) {
       "           Cycling back to first wave event.                    ",
       "           Specified maximum number of wave events:  3",
       "  ",
-      // The end date of step 3 (it began on 4 January).
-      "           Current simulation date is:              20010105",
+      // The end of step 3, from 3 to 4 January.
+      "           Current simulation date is:              20010104",
       "           Newly cycled wave event date is:         20010101",
       " " + kStars,
   };

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "driver/calendar.hpp"
 #include "test_support.hpp"
 
 namespace shoalix {
@@ -74,10 +75,6 @@ TEST(InputCheck, EveryRejectedSetUpStopsWithItsMessage) {
       {"SIMDATS: 19990230", " ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", ""},
       {"SIMDATS: 19990229", " ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", ""},
       {"SIMDATE: 20010431", " ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.", ""},
-      // Step counts beyond an integer, and a run shorter than one step.
-      {"DT: 1e-6\nSIMDATE: 29991231", " ERROR. TOO MANY TIME STEPS: RUN DAYS * 24 / DT IS ABOVE 2147483520.",
-       " PLEASE CORRECT DT, SIMDATS OR SIMDATE IN YOUR .cfg FILE."},
-      {"DT: 1e6", " ERROR. THE SIMULATION IS SHORTER THAN ONE TIME STEP.", ""},
       // Physical parameters that divide the transport or the shoreline change.
       {"D50: 0", " ERROR. D50 MUST BE GREATER THAN ZERO (MEDIAN GRAIN SIZE IN MM).", " PLEASE CORRECT YOUR .cfg FILE."},
       {"D50: -0.25", " ERROR. D50 MUST BE GREATER THAN ZERO (MEDIAN GRAIN SIZE IN MM).", ""},
@@ -205,39 +202,53 @@ TEST(InputCheck, RunLengthFromDates) {
       {19000101, 19010101, 24, 366, 366},  // no century rule
       {20001101, 20010201, 24, 92, 92},    // end month before start month
       {20031101, 20040301, 24, 121, 121},  // crosses 29 Feb 2004
-      {20000101, 20000102, 5, 1, 5},       // 4.8 steps
-      {20000101, 20000102, 16, 1, 2},      // 1.5 steps: halves away from zero
+      {20000101, 20000102, 5, 1, 5},       // four steps and a last one of 4 hours
+      {20000101, 20000102, 16, 1, 2},      // one step and a last one of 8 hours
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.simdats);
     const auto r = check_input("SIMDATS: " + std::to_string(c.simdats) + "\nSIMDATE: " + std::to_string(c.simdate) +
                                "\nDT: " + std::to_string(c.dt));
     ASSERT_EQ(r->status, 1) << r->outcome.error;
-    const Model& m = *r->model;
+    Model& m = *r->model;
     EXPECT_EQ(m.cfg.NDAYS, c.ndays);
+    start_clock(m);
+    EXPECT_EQ(m.oth.TEND, c.ndays * kTicksPerDay);
     EXPECT_EQ(m.cfg.NTS, c.nts);
     EXPECT_FLOAT_EQ(m.oth.NTSREAL, static_cast<float>(c.ndays) * (24.0f / c.dt));
-    EXPECT_EQ(m.oth.IYEAR, c.simdats / 10000);
-    EXPECT_EQ(m.oth.IMONTH, c.simdats / 100 % 100);
-    EXPECT_FLOAT_EQ(m.oth.DAY, static_cast<float>(c.simdats % 100));
   }
 }
 
+// The movement per step follows the step: at set-up and when a step of
+// half the length is taken.
 TEST(InputCheck, BoundaryMovementPerStep) {
+  auto set_up = [](const std::string& lines) {
+    auto r = check_input(lines);
+    EXPECT_EQ(r->status, 1) << r->outcome.error;
+    if (r->status == 1) start_clock(*r->model);
+    return r;
+  };
+  auto half_step = [](Model& m) {
+    begin_step(m);
+    set_step_length(m, m.oth.DTTICKS / 2);
+  };
+
   // 10 ft per day at 8 steps a day.
-  auto r = check_input("GENUNITS: (ft)\nLBCTYPE: 3\nLMOVY: 10\nLMOVPER: 2\nDT: 3");
-  ASSERT_EQ(r->status, 1) << r->outcome.error;
+  auto r = set_up("GENUNITS: (ft)\nLBCTYPE: 3\nLMOVY: 10\nLMOVPER: 2\nDT: 3");
   EXPECT_FLOAT_EQ(r->model->cfg.RLMOV, 0.381f);
+  half_step(*r->model);
+  EXPECT_FLOAT_EQ(r->model->cfg.RLMOV, 0.1905f);
 
   // Whole run (366 days of 8 steps) on the right, per step on the left.
-  r = check_input("RBCTYPE: 3\nRMOVY: 29.28\nRMOVPER: 1\nLBCTYPE: 3\nLMOVY: -0.5\nLMOVPER: 3");
-  ASSERT_EQ(r->status, 1) << r->outcome.error;
+  r = set_up("RBCTYPE: 3\nRMOVY: 29.28\nRMOVPER: 1\nLBCTYPE: 3\nLMOVY: -0.5\nLMOVPER: 3");
   EXPECT_FLOAT_EQ(r->model->cfg.RRMOV, 0.01f);
   EXPECT_FLOAT_EQ(r->model->cfg.RLMOV, -0.5f);
+  half_step(*r->model);
+  EXPECT_FLOAT_EQ(r->model->cfg.RRMOV, 0.005f);
+  EXPECT_FLOAT_EQ(r->model->cfg.RLMOV, -0.25f);
 
   // A run given as a step count: the whole-run movement is spread over NTS steps.
-  r = check_input("SIMDATS: 1201\nSIMDATE: 1201\nLBCTYPE: 3\nLMOVY: 12.01\nLMOVPER: 1");
-  ASSERT_EQ(r->status, 1) << r->outcome.error;
+  r = set_up("SIMDATS: 1201\nSIMDATE: 1201\nLBCTYPE: 3\nLMOVY: 12.01\nLMOVPER: 1");
   EXPECT_EQ(r->model->cfg.NTS, 1201);
   EXPECT_FLOAT_EQ(r->model->cfg.RLMOV, 0.01f);
 }
@@ -387,19 +398,23 @@ TEST(InputCheck, CustomaryUnitsConverted) {
 }
 
 TEST(InputCheck, DerivedSettings) {
-  // Adaptive time step: defaults for the zero values; quiet days to steps.
+  // Adaptive time step: defaults for the zero values; the quiet days in
+  // steps once the clock is set up.
   auto r = check_input("DTADAPT: 1");
   ASSERT_EQ(r->status, 1) << r->outcome.error;
   EXPECT_EQ(r->model->adapt.DTMIN, 0.0001);
   EXPECT_EQ(r->model->adapt.DTMAX, 3.0f);
-  EXPECT_EQ(r->model->adapt.NSTABDTMIN, 224.0f);
+  EXPECT_EQ(r->model->adapt.NSTABDTMIN, 28.0f);
+  start_clock(*r->model);
   EXPECT_EQ(r->model->cfg.STPDAY, 8.0f);
+  EXPECT_EQ(r->model->adapt.QUIETSTEPS, 224.0f);
 
   r = check_input("DTADAPT: 1\nDTMIN: 0.5\nDTMAX: 6\nNSTABDTMIN: 10");
   ASSERT_EQ(r->status, 1);
   EXPECT_EQ(r->model->adapt.DTMIN, 0.5);
   EXPECT_EQ(r->model->adapt.DTMAX, 6.0f);
-  EXPECT_EQ(r->model->adapt.NSTABDTMIN, 80.0f);
+  start_clock(*r->model);
+  EXPECT_EQ(r->model->adapt.QUIETSTEPS, 80.0f);
 
   // Seawalls, variable cell widths, transmission preset, the largest grid.
   r = check_input("NX: 4000\nDX: -1\nISWBEG: 5\nISWEND: 10\nKTMETDB: 1\nDBI1: 100\nDBI2: 120");

@@ -52,7 +52,7 @@ TEST(ColumnFiles, HeadersAndSnapshotRecords) {
   for (int i = 1; i <= 4; ++i) o.QINST(i) = qinst[i - 1];
 
   open_column_files(t.m);
-  write_snapshot_records(t.m);
+  write_snapshot_records(t.m, t.m.cfg.NXTDAT);
 
   struct Expect {
     const char* ext;
@@ -103,7 +103,7 @@ TEST(ColumnFiles, CustomaryVolumeChange) {
   compute_volume_change(t.m);
 
   open_column_files(t.m);
-  write_snapshot_records(t.m);
+  write_snapshot_records(t.m, t.m.cfg.NXTDAT);
   EXPECT_EQ(t.file_lines("run.vcc")[1], "20010101        130.80");
   EXPECT_EQ(t.file_lines("run.vcx")[1], "20010101          1.31");
   EXPECT_EQ(t.file_lines("run.slo")[1], "20010101        100.00");
@@ -116,7 +116,7 @@ TEST(ColumnFiles, ValueTooWideFillsFieldWithAsterisks) {
   o.YOFFIN(2) = 100000000000.0;  // 15 characters
   o.QINST(1) = 1.0e16f;
   open_column_files(t.m);
-  write_snapshot_records(t.m);
+  write_snapshot_records(t.m, t.m.cfg.NXTDAT);
   EXPECT_EQ(t.file_lines("run.slo")[1], "20010101" "99999999999.99" "**************");
   EXPECT_EQ(t.file_lines("run.qtr")[1],
             "20010101" "****************" "              0." "              0.");
@@ -124,10 +124,8 @@ TEST(ColumnFiles, ValueTooWideFillsFieldWithAsterisks) {
 
 TEST(ColumnFiles, TransportVolumeAndMeanAnnualRecords) {
   OutputModel t(1);
-  A2Cfg& c = t.m.cfg;
   A2Other& o = t.m.oth;
-  c.NTS = 365;
-  c.STPDAY = 1.0f;
+  o.ELAPSED = 365 * kTicksPerDay;  // the time simulated
   // Volumes printed in thousands go to the files in VOLUNIT again.
   o.VNTOT(1) = 150.0f;
   o.VNTOT(2) = -2.5f;

@@ -37,6 +37,7 @@ struct OutputModel {
     c.NTS = 366;
     c.NSAVE = 1;
     c.IT = 366;
+    m.oth.ELAPSED = 366 * kTicksPerDay;
     for (int i = 1; i <= NX + 1; ++i) {
       c.DX(i) = 10.0f;
       c.DCLOS(i) = 4.0f;

@@ -71,15 +71,25 @@ TEST(ColumnFilesRun, RecordScheduleLengthsAndNames) {
     ASSERT_EQ(lines.size(), 1 + f.records);
     for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), f.length) << k;
   }
-  // The date at the end of steps 1, 4, 8 and 10 (half-day steps from
-  // 1 January; the last ends on the end date).
+  // The start date, then the dates at the end of steps 4, 8 and 10
+  // (half-day steps from 1 January; the last ends on the end date).
   const Lines slo = lines_of(d.read("beach.slo"));
   EXPECT_EQ(slo[0], "Shoreline Position Output");
-  const char* dates[] = {"20010102", "20010103", "20010105", "20010106"};
+  const char* dates[] = {"20010101", "20010103", "20010105", "20010106"};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(slo[static_cast<std::size_t>(k + 1)].substr(0, 8), dates[k]);
   // The initial record holds the shoreline as read.
-  EXPECT_EQ(slo[1], "20010102        103.00        106.00        100.00");
+  EXPECT_EQ(slo[1], "20010101        103.00        106.00        100.00");
   EXPECT_NE(slo[4], slo[1]);
+
+  // A run that ends on a snapshot time writes no extra record after it.
+  TempDir d2;
+  c.extra.clear();
+  c.dtsave = 60.0f;  // steps 5 and 10
+  ASSERT_EQ(run_case(d2, c).status, 0);
+  const Lines slo2 = lines_of(d2.read("run.slo"));
+  ASSERT_EQ(slo2.size(), 4u);
+  EXPECT_EQ(slo2[2].substr(0, 8), "20010103");
+  EXPECT_EQ(slo2[3].substr(0, 8), "20010106");
 }
 
 TEST(ReportsRun, IntermediateReportAtAPrintDateOrStep) {
@@ -90,7 +100,7 @@ TEST(ReportsRun, IntermediateReportAtAPrintDateOrStep) {
   };
   const Case cases[] = {
       {"20010103", 4, "20010103"},  // the first step dated 3 January
-      {"7", 7, "20010105"},         // a step number
+      {"7", 7, "20010104"},         // a step number
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.prdate);
@@ -162,10 +172,10 @@ TEST(ReportsRun, EighteenMonthsGiveTwoReportsOfOneYear) {
     if (l.rfind(" SHORELINE POSITION (m)", 0) == 0 || l.rfind(" SHORELINE CHANGE (m)", 0) == 0)
       headers.push_back(l);
   const Lines expected = {
-      " SHORELINE POSITION (m)    AFTER   1 YEARS  =     365 TIME STEPS.  DATE IS 20020102",
-      " SHORELINE CHANGE (m)    AFTER   1 YEARS  =     365 TIME STEPS.  DATE IS 20020102",
-      " SHORELINE POSITION (m)    AFTER   1 YEARS  =     546 TIME STEPS.  DATE IS 20020702",
-      " SHORELINE CHANGE (m)    AFTER   1 YEARS  =     546 TIME STEPS.  DATE IS 20020702",
+      " SHORELINE POSITION (m)    AFTER   1 YEARS  =     365 TIME STEPS.  DATE IS 20020101",
+      " SHORELINE CHANGE (m)    AFTER   1 YEARS  =     365 TIME STEPS.  DATE IS 20020101",
+      " SHORELINE POSITION (m)    AFTER   1 YEARS  =     546 TIME STEPS.  DATE IS 20020701",
+      " SHORELINE CHANGE (m)    AFTER   1 YEARS  =     546 TIME STEPS.  DATE IS 20020701",
   };
   EXPECT_EQ(headers, expected);
   // The console shows each of them too.
@@ -273,16 +283,20 @@ TEST(AdaptiveTimeStepRun, StepHalvesInTheStormAndRecoversByTheEnd) {
   const int date_line = line_starting(lines, "           Current simulation date is:", increase);
   ASSERT_GE(date_line, 0);
   EXPECT_GE(std::stoi(lines[static_cast<std::size_t>(date_line)].substr(40)), 20010104);
-  EXPECT_FLOAT_EQ(m.cfg.DT, 3.0f);
 
-  // The run ends on its end date.
-  const Lines slo = lines_of(d.read("run.slo"));
-  EXPECT_EQ(slo.back().substr(0, 8), "20010108");
+  // The run simulates exactly its seven days, records the state at the end
+  // of every day and ends on its end date.
+  EXPECT_EQ(m.oth.ELAPSED, 7 * kTicksPerDay);
+  EXPECT_EQ(m.cfg.IT, m.cfg.NTS);
+  Lines dates;
+  for (const auto& l : lines_of(d.read("run.slo"))) dates.push_back(l.substr(0, 8));
+  const Lines daily = {"Shorelin", "20010101", "20010102", "20010103", "20010104",
+                       "20010105", "20010106", "20010107", "20010108"};
+  EXPECT_EQ(dates, daily);
   const int last = line_starting(lines, " SHORELINE POSITION (m)    AFTER   0 YEARS");
   ASSERT_GE(last, 0);
   EXPECT_EQ(lines[static_cast<std::size_t>(last)].substr(lines[static_cast<std::size_t>(last)].size() - 8),
             "20010108");
-  EXPECT_EQ(m.cfg.IT, m.cfg.NTS);
 }
 
 }  // namespace

@@ -366,7 +366,7 @@ TEST(EndOfRunReport, SectionsInOrder) {
   A2Other& o = t.m.oth;
   c.NTS = 10;
   c.IT = 10;
-  c.NSAVE = 4;
+  o.ELAPSED = 10 * kTicksPerDay;
   c.YREG(1) = 100.0f;
   o.YINIT(1) = 0.0;
   o.Y(1) = 2.0;
@@ -428,17 +428,12 @@ TEST(EndOfRunReport, SectionsInOrder) {
   EXPECT_EQ(console[1], " Number of Occurrences :  3");
 
   EXPECT_EQ(t.file_lines("run.mqn")[1], "20010101" "        1314900." "              0.");
-  // NTS = 10 is not a multiple of NSAVE = 4: the last snapshot is recorded.
-  EXPECT_EQ(t.file_lines("run.slo").size(), 2u);
 }
 
-TEST(EndOfRunReport, NoExtraSnapshotOnSaveStepAndNoWarningWithoutRejectedAngles) {
+TEST(EndOfRunReport, NoWarningWithoutRejectedAngles) {
   OutputModel t(1);
-  t.m.cfg.NTS = 10;
-  t.m.cfg.NSAVE = 5;
   open_column_files(t.m);
   write_end_of_run_report(t.m);
-  EXPECT_EQ(t.file_lines("run.slo").size(), 1u);
   EXPECT_EQ(t.console.str(), "");
   const auto lines = t.print_lines();
   EXPECT_EQ(find_line(lines, " Number of Occurrences :  0"), -1);

@@ -149,7 +149,6 @@ TEST(WaveInput, TimeStepChecksAndStartRecord) {
             "ERROR: ERROR. Simulation time step greater than wave time step");
   f.m->cfg.DT = 1.5f;
   EXPECT_FALSE(f.call(check_wave_time_step).stopped);
-  EXPECT_EQ(wave_steps(3.0f, 1.5f), 2);
 
   // The run starts at the first record of the start date's month and day.
   f.m->cfg.SIMDATS = 20050315;

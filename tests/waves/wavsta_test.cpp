@@ -12,10 +12,20 @@ namespace {
 
 using test::OutputModel;
 
+// Daily steps of a run: `steps` configured steps simulated so far, the
+// current step `fraction` of a configured step long.
+void clock(OutputModel& t, double steps, double fraction = 1.0) {
+  A2Other& o = t.m.oth;
+  o.DTCFGTICKS = kTicksPerDay;
+  o.DTTICKS = static_cast<Ticks>(fraction * kTicksPerDay);
+  o.ELAPSED = static_cast<Ticks>(steps * kTicksPerDay);
+}
+
 // Three walls: wall 1 breaks at 15 degrees to the shoreline, wall 2 exactly
-// parallel to it (ZBR = ZSC), wall 3 is calm. Steps 1 and 2 accumulate; the
-// end-of-run call with IT = NTS = 4 accumulates once more and divides by 4.
-TEST(Wavsta, AveragesOverAllStepsAndParallelWallCarriesNoTransport) {
+// parallel to it (ZBR = ZSC), wall 3 is calm. A day of waves in one step, a
+// day in two half steps, a calm day and a last day of waves: the time means
+// are three quarters of the values of the waves.
+TEST(Wavsta, TimeMeansOverTheRunAndParallelWallCarriesNoTransport) {
   OutputModel t(2);
   A2Other& o = t.m.oth;
   const float PI = t.m.cfg.PI;
@@ -29,11 +39,17 @@ TEST(Wavsta, AveragesOverAllStepsAndParallelWallCarriesNoTransport) {
   o.ZBR(2) = 0.3f;
   o.ZSC(2) = 0.3f;
 
-  WAVSTA(t.m, 1, 4);
-  WAVSTA(t.m, 2, 4);
+  clock(t, 1.0);
+  WAVSTA(t.m);
+  clock(t, 1.5, 0.5);
+  WAVSTA(t.m);
+  clock(t, 2.0, 0.5);
+  WAVSTA(t.m);
   EXPECT_FLOAT_EQ(o.QPOTSUM(1), 1.0f);
   EXPECT_EQ(o.QPOTSUM(2), 0.0f);
-  WAVSTA(t.m, 4, 4);
+  clock(t, 4.0);
+  WAVSTA(t.m);
+  write_wave_statistics(t.m);
 
   const std::vector<std::string> expected = {
       "",
@@ -61,7 +77,9 @@ TEST(Wavsta, CustomaryUnitsAndAllCalmRun) {
   o.CGBR(1) = 1.0f;
   t.m.cfg.KAP1N(1) = 1.0f;
   o.ZBR(1) = t.m.cfg.PI / 4.0f;  // 0.3048² m³/s = 0.092903 / 0.764555 cubic yards
-  WAVSTA(t.m, 1, 1);
+  clock(t, 1.0);
+  WAVSTA(t.m);
+  write_wave_statistics(t.m);
   const auto lines = t.print_lines();
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[5], " AVERAGE UNDIFFRACTED BREAKING WAVE HEIGHTS (FT).");
@@ -71,9 +89,10 @@ TEST(Wavsta, CustomaryUnitsAndAllCalmRun) {
             " AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES *100 (YARDS3/SEC)");
   EXPECT_EQ(lines[12], "  12.15   0.00");
 
-  // A run in which every step was calm reaches WAVSTA only at the end.
+  // A run in which every step was calm never accumulates.
   OutputModel calm(1);
-  WAVSTA(calm.m, 5, 5);
+  clock(calm, 5.0);
+  write_wave_statistics(calm.m);
   const auto z = calm.print_lines();
   ASSERT_EQ(z.size(), 14u);
   EXPECT_EQ(z[6], "   0.00   0.00");

@@ -1,0 +1,176 @@
+// Whole runs with the adaptive time step: the time simulated is the sum of
+// the steps taken, the run ends on its end date whatever the step does, the
+// wave statistics are time means, and a case that no step can stabilise
+// stops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "case_builder.hpp"
+#include "driver/model.hpp"
+#include "test_support.hpp"
+#include "waves/brk.hpp"
+#include "waves/disp.hpp"
+
+namespace shoalix {
+namespace {
+
+using test::Coast;
+using test::count_of;
+using test::lines_of;
+using test::Result;
+using test::run_case;
+using test::TempDir;
+
+// Three-hourly wave records from 1 January 2001, period 8 s, angle 0: the
+// height of record k (from 0) is height(k).
+template <class F>
+std::string three_hourly(int records, F height) {
+  std::string out;
+  for (int k = 0; k < records; ++k) {
+    const int day = 1 + k / 8, hour = 3 * (k % 8);
+    char line[64];
+    std::snprintf(line, sizeof line, "200101%02d %02d00 %.2f 8 0\n", day, hour, height(k));
+    out += line;
+  }
+  return out;
+}
+
+// Ten cells of 40 m on a straight beach under normally incident waves: a
+// 3 m wave is unstable at three-hour steps, a 0.3 m wave is not.
+Coast small_cells() {
+  Coast c;
+  c.nx = 10;
+  c.dx = 40.0f;
+  c.dt = 3.0f;
+  c.simdats = "20010101";
+  c.straight_offshore_contour = true;
+  return c;
+}
+
+std::vector<std::string> record_dates(const TempDir& d) {
+  std::vector<std::string> dates;
+  const auto lines = lines_of(d.read("run.slo"));
+  for (std::size_t k = 1; k < lines.size(); ++k) dates.push_back(lines[k].substr(0, 8));
+  return dates;
+}
+
+// A storm from the second step on: the step is halved there. The day still
+// lasts 24 hours, every six-hour record is written, and the wave records are
+// read at their times (eight in the day).
+TEST(AdaptiveRun, HalvingKeepsTheTimeTheRecordsAndTheWaveSchedule) {
+  TempDir d;
+  Coast c = small_cells();
+  c.simdate = "20010102";
+  c.dtsave = 6.0f;
+  c.dated_waves = three_hourly(9, [](int k) { return k == 0 ? 0.3 : 3.0; });
+  c.extra = "DTADAPT: 1\n";
+  const Result r = run_case(d, c);
+  ASSERT_EQ(r.status, 0) << r.console;
+  const Model& m = *r.model;
+  EXPECT_LT(m.cfg.DT, 3.0f);
+  EXPECT_EQ(m.oth.ELAPSED, kTicksPerDay);
+  EXPECT_EQ(m.cfg.IT, m.cfg.NTS);
+  EXPECT_EQ(record_dates(d),
+            (std::vector<std::string>{"20010101", "20010101", "20010101", "20010101", "20010102"}));
+  EXPECT_EQ(m.cfg.IWAVEVT, 9);  // records 1 to 8 read, record 9 next
+}
+
+// A wave file that just covers the day. Quiet steps ask for a doubling on
+// the last step (it would pass the end of the run and is not taken), or
+// two steps before the end (the doubled step is taken and the last step is
+// shortened to end on the end date). Every record is read once, none past
+// the end of the file.
+TEST(AdaptiveRun, DoublingNeverPassesTheEndOfTheRun) {
+  struct Case {
+    const char* quiet_days;
+    int steps;
+  };
+  const Case cases[] = {
+      {"0.875", 8},  // seven quiet steps: a doubling is due in step 8
+      {"0.625", 7},  // five quiet steps: step 6 is six hours long, step 7 three
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.quiet_days);
+    TempDir d;
+    Coast c = small_cells();
+    c.simdate = "20010102";
+    c.dtsave = 24.0f;
+    c.dated_waves = three_hourly(8, [](int) { return 0.3; });
+    c.extra = std::string("DTADAPT: 1\nDTMAX: 6\nNSTABDTMIN: ") + k.quiet_days + "\n";
+    const Result r = run_case(d, c);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const Model& m = *r.model;
+    EXPECT_EQ(m.cfg.IT, k.steps);
+    EXPECT_EQ(m.oth.ELAPSED, kTicksPerDay);
+    EXPECT_EQ(record_dates(d), (std::vector<std::string>{"20010101", "20010102"}));
+    const std::string prt = d.read("run.prt");
+    EXPECT_EQ(count_of(prt, "Cycling back"), 1);  // after the eighth record
+    EXPECT_EQ(count_of(prt, "(DT) increase"), k.steps == 8 ? 0 : 1);
+    EXPECT_NE(prt.find(" OUTPUT LAST TIMESTEP NO.       " + std::to_string(k.steps) +
+                       " DATE IS 20010102"),
+              std::string::npos);
+  }
+}
+
+// A calm day, then a storm day at halved steps. The mean breaking height
+// of the report is the time mean of the two breaking heights, not the sum
+// of the steps over the step count at the final step.
+TEST(AdaptiveRun, WaveStatisticsAreTimeMeans) {
+  TempDir d;
+  Coast c = small_cells();
+  c.simdate = "20010103";
+  c.dtsave = 24.0f;
+  c.dated_waves = three_hourly(16, [](int k) { return k < 8 ? 0.3 : 3.0; });
+  c.extra = "DTADAPT: 1\n";
+  const Result r = run_case(d, c);
+  ASSERT_EQ(r.status, 0) << r.console;
+  const Model& m = *r.model;
+  ASSERT_LT(m.cfg.DT, 3.0f);  // the storm was run at shorter steps
+  EXPECT_EQ(m.oth.ELAPSED, 2 * kTicksPerDay);
+
+  const DispResult ref = DISP(8.0f, 10.0f);
+  auto breaking = [&](float h) { return BREAK(ref.K, h, 8.0f, 0.0f, ref.N, 0.0f, 0.78f).HB; };
+  const double mean = (breaking(0.3f) + breaking(3.0f)) / 2.0;
+  for (int i = 1; i <= c.nx + 1; ++i) EXPECT_NEAR(m.oth.HSUM(i), mean, 1e-5 * mean) << "wall " << i;
+  char line[16];
+  std::snprintf(line, sizeof line, "%7.2f", mean);
+  const auto prt = lines_of(d.read("run.prt"));
+  for (std::size_t k = 0; k + 1 < prt.size(); ++k) {
+    if (prt[k] == " AVERAGE UNDIFFRACTED BREAKING WAVE HEIGHTS (M).") {
+      EXPECT_EQ(prt[k + 1].substr(0, 7), line);
+    }
+  }
+}
+
+// Absurd transport coefficients: no step down to DTMIN is stable. After a
+// day at DTMIN the run stops, naming the date and the parameter; the
+// warnings of the steps at DTMIN are written three times and then counted.
+TEST(AdaptiveRun, SolutionUnstableAtDtMinForADayStops) {
+  TempDir d;
+  Coast c = small_cells();
+  c.simdate = "20010201";
+  c.wave_height = 1.2;
+  c.extra = "DTADAPT: 1\nDTMIN: 0.01\nK1: 20000229\n";
+  const Result r = run_case(d, c);
+  EXPECT_EQ(r.status, 1);
+  const auto console = lines_of(r.console);
+  ASSERT_FALSE(console.empty());
+  EXPECT_EQ(trimmed(console.back()), "ERROR: ERROR. Solution unstable at the smallest time step DTMIN");
+  const std::string prt = d.read("run.prt");
+  EXPECT_NE(prt.find("  ERROR. SOLUTION STILL UNSTABLE AFTER ONE DAY AT THE SMALLEST TIME STEP.\n"
+                     "  DATE IS 20010102 STABILITY PARAMETER ="),
+            std::string::npos);
+  // Step 1 is cut to DTMIN (0.01 h): 2400 steps make the day, 2399 of them
+  // begin at DTMIN.
+  EXPECT_EQ(count_of(prt, "NEW DT ="), 4);
+  EXPECT_NE(prt.find(" WARNING. THE SOLUTION STAYED UNSTABLE AT DTMIN: 2396 FURTHER INSTABILITY "
+                     "WARNINGS WERE COUNTED, NOT WRITTEN."),
+            std::string::npos);
+  EXPECT_EQ(r.model->cfg.IT, 2400);
+}
+
+}  // namespace
+}  // namespace shoalix
