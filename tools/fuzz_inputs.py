@@ -15,9 +15,6 @@ the program in its own folder and judged:
   long run         still running at the time limit with a step count
                    (NTS in the run summary) above LONG_RUN_STEPS: a valid
                    request for a long run, not a fault
-  adaptive at DTMIN  still running at the time limit with the adaptive
-                   step at its smallest value: the known runaway of the
-                   adaptive step, counted apart (--strict makes it a fault)
 
 and these are faults, which make the test fail:
 
@@ -452,12 +449,7 @@ def run_case(args):
     if SANITIZER.search(text):
         kind = "sanitizer"
     elif timed_out:
-        if run_summary_steps(folder) > LONG_RUN_STEPS:
-            kind = "long run"
-        elif b"NEW DT" in text:
-            kind = "adaptive at DTMIN"
-        else:
-            kind = "hang"
+        kind = "long run" if run_summary_steps(folder) > LONG_RUN_STEPS else "hang"
     elif rc < 0:
         kind, detail = "signal", str(-rc)
     elif rc == 0:
@@ -500,8 +492,6 @@ def main():
     p.add_argument("--workers", type=int, default=2)
     p.add_argument("--timeout", type=float, default=10.0, help="seconds per case")
     p.add_argument("--keep", default="", help="folder that receives the faulty cases")
-    p.add_argument("--strict", action="store_true",
-                   help="count an adaptive step stuck at DTMIN as a hang")
     p.add_argument("--progress", type=int, default=0, help="print counts every N cases")
     p.add_argument("--messages", type=int, default=0,
                    help="list the N most frequent stop messages")
@@ -515,7 +505,7 @@ def main():
         os.makedirs(keep, exist_ok=True)
     keys = config_keys()
     base = base_case()
-    faults = set(FAULTS) | ({"adaptive at DTMIN"} if a.strict else set())
+    faults = set(FAULTS)
 
     counts = {}
     messages = {}
