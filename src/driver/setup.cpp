@@ -133,10 +133,15 @@ void read_cell_widths(Model& m) {
       if (c.LENFAC < 0.5f) c.DX(i) *= c.LENFAC;
     }
   }
-  // A cell of no width would divide by zero in every gradient.
+  // A cell of no width would divide by zero in every gradient; one wider
+  // than a shoreline-file length is no coast (its volumes cannot be printed).
   for (int i = 1; i <= nx; ++i) {
     if (!(c.DX(i) > 0.0f)) {
       stop_with_lines(m, {" ERROR. CELL WIDTHS MUST BE GREATER THAN ZERO.",
+                          " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."});
+    }
+    if (!(c.DX(i) <= MAX_LENGTH * c.LENFAC)) {
+      stop_with_lines(m, {" ERROR. CELL WIDTHS MUST NOT BE LARGER THAN 1000000.",
                           " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."});
     }
   }

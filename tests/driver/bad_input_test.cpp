@@ -244,12 +244,13 @@ TEST(BadInput, ShorelineValuesMustBeNumbersOfSensibleSize) {
   EXPECT_EQ(run_case(d, c).status, 0);
 }
 
-TEST(BadInput, SetUpStopsOnImpossibleStepCountsAndDepths) {
+TEST(BadInput, SetUpStopsOnImpossibleStepCountsWidthsAndDepths) {
   struct Case {
     std::string extra, depth, message;
   };
   const Case cases[] = {
       {"DTSAVE: 1e30\n", "10.0", "ERROR: ERROR. DTSAVE / DT is above 2147483520 time steps."},
+      {"DX: 3.4e38\n", "10.0", "ERROR:  ERROR. CELL WIDTHS MUST NOT BE LARGER THAN 1000000."},
       {"DT: 1e-6\nSIMDATE: 29991231\n", "10.0",
        "ERROR: ERROR. THE RUN LENGTH / DT is above 2147483520 time steps."},
       {"", "0", "ERROR: WAVEID depth must be > 0 (station 1)"},
