@@ -21,5 +21,8 @@ constexpr int MAXSERIESREC = 100000;       // water level and tidal current reco
 constexpr int MAXPRINTS = 500;             // intermediate print times
 constexpr int MAXBUDGET = 500;             // budget cells and flux arrows
 constexpr int MONTHS = 12;
+// Largest step count of a run, save interval or wave interval (the largest
+// float below 2^31: step numbers are integers).
+constexpr float MAXSTEPS = 2147483520.0f;
 
 }  // namespace shoalix::dim

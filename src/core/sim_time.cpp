@@ -8,7 +8,8 @@ namespace {
 
 constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::int64_t kDaysPer4Years = 4 * 365 + 1;
-constexpr double kMaxHours = 1.0e6 * 365.25 * 24.0;
+// 100 000 years: within the 285 000 years a 64-bit tick count spans.
+constexpr double kMaxHours = 1.0e5 * 365.25 * 24.0;
 
 // Days before the first day of the month in a year.
 int days_before_month(int year, int month) {

@@ -26,7 +26,7 @@ constexpr Ticks kTicksPerHour = 3'600'000 * kTicksPerMs;
 constexpr Ticks kTicksPerDay = 24 * kTicksPerHour;
 
 // A length in hours as ticks: the nearest whole millisecond, at least one
-// millisecond, at most a million years.
+// millisecond, at most 100 000 years.
 Ticks ticks_of_hours(double hours);
 // Ticks as hours.
 double hours_of_ticks(Ticks t);

@@ -8,10 +8,15 @@ namespace shoalix {
 InputText::OpenStatus InputText::open(const std::string& path) {
   name_ = path;
   opened_ = true;
+  missing_ = false;
+  line_number_ = 0;
   in_.reset();
   std::error_code ec;
   const auto st = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(st)) return OpenStatus::Missing;
+  if (!std::filesystem::exists(st)) {
+    missing_ = true;
+    return OpenStatus::Missing;
+  }
   if (std::filesystem::is_directory(st)) return OpenStatus::Failed;
   auto in = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
   if (!*in) return OpenStatus::Failed;
@@ -22,6 +27,7 @@ InputText::OpenStatus InputText::open(const std::string& path) {
 bool InputText::read_line(std::string& line) {
   if (!in_) return false;
   if (!std::getline(*in_, line)) return false;
+  ++line_number_;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
@@ -30,6 +36,7 @@ void InputText::rewind() {
   if (!in_) return;
   in_->clear();
   in_->seekg(0);
+  line_number_ = 0;
 }
 
 bool OutputText::open(const std::string& path) {

@@ -21,7 +21,11 @@ class InputText {
   // something that cannot be read (a folder, no permission) fails.
   OpenStatus open(const std::string& path);
   bool is_open() const { return opened_; }
+  // Opened by a name that names no file (it reads as empty).
+  bool missing() const { return missing_; }
   const std::string& name() const { return name_; }
+  // Number of the line read last (0 before the first, and after a rewind).
+  long line_number() const { return line_number_; }
   // Next line without its line end; false at the end of the data.
   bool read_line(std::string& line);
   // Back to the first line.
@@ -34,6 +38,8 @@ class InputText {
  private:
   std::string name_;
   bool opened_ = false;
+  bool missing_ = false;
+  long line_number_ = 0;
   std::unique_ptr<std::ifstream> in_;
 };
 

@@ -35,7 +35,9 @@ struct A2Cfg {
   std::string TITLE, SHRINIFIL, SHRREGFIL, PRTFIL, DXFIL, WAVINFIL, DWLFIL, TIDFIL, BYPFIL;
   std::string GENUNITS = "(ft)";
   std::string WAVUNITS = "(m)";
-  std::string IRVFILPREFIX;  // print file name up to and including its first point
+  // Prefix of the column and inlet volume files: the print file name up to
+  // and including the first period of its file-name part (folder kept).
+  std::string IRVFILPREFIX;
   std::string VOLUNIT;       // "M3" or "CY"
 
   // Units.
@@ -214,7 +216,10 @@ struct A2Spd {
   // Seawalls.
   int NSW = 0;
   int ISWBEG = 0, ISWEND = 0;
+  // Per seawall 1..NSW: first and last cell; the last holds
+  // SEAWALL_END_MISSING until the seawall's ISWEND line is read.
   Array1<int> ISWBEGCELLS{MAXCELLS}, ISWENDCELLS{MAXCELLS};
+  static constexpr int SEAWALL_END_MISSING = -2147483647 - 1;
   Array1<float> SWY1{MAXCELLS}, SWY2{MAXCELLS};
 
   // Beach fills.

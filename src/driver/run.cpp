@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/model.hpp"
+#include "driver/output_paths.hpp"
 #include "driver/setup.hpp"
 #include "driver/time_loop.hpp"
 #include "input/input_check.hpp"
@@ -28,7 +29,9 @@ bool start(Model& m, int argc, char** argv) {
     m.console(FreeRecord() << " --> Cannot find the input file= " << path);
     return false;
   }
-  return INPUT(m, path) == 1;
+  if (INPUT(m, path) != 1) return false;
+  open_print_file(m, path);
+  return true;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/free_format.hpp"
+#include "driver/input_warnings.hpp"
 #include "driver/calendar.hpp"
 #include "driver/model.hpp"
 #include "input/text_utils.hpp"
@@ -25,6 +26,9 @@ void skip_header(InputText& file) {
   for (int k = 0; k < 4; ++k) file.read_line(line);
 }
 
+// Largest size of a length in a shoreline-type file (length unit).
+constexpr double MAX_LENGTH = 1.0e6;
+
 // Values of a shoreline-type file, read in groups of ten. A group may run
 // over several lines; at most ten values are taken from any one line, so a
 // line with more loses its extra values, while a line with fewer never loses
@@ -34,7 +38,9 @@ class ValueGroups {
  public:
   explicit ValueGroups(InputText& file) : file_(file) {}
 
-  // Reads the values first..last into out (index first - 1 onward).
+  // Reads the values first..last into out (index first - 1 onward). A
+  // value that is not a number, or is larger than MAX_LENGTH in size, is
+  // BadValue; bad_value() then names it.
   ReadStatus read(int first, int last, std::vector<double>& out) {
     for (int i = first; i <= last; ++i) {
       while (next_ >= items_.size()) {
@@ -46,30 +52,61 @@ class ValueGroups {
              item.kind != ItemScanner::Kind::End && items_.size() < 10; item = scan.next())
           items_.push_back(item.text);
       }
-      if (!parse_real(items_[next_++], out[static_cast<std::size_t>(i - 1)]))
+      double& v = out[static_cast<std::size_t>(i - 1)];
+      const std::string& text = items_[next_++];
+      if (!parse_real(text, v) || !(std::fabs(v) <= MAX_LENGTH)) {
+        bad_ = {i, text};
         return ReadStatus::BadValue;
+      }
     }
     return ReadStatus::Ok;
   }
+
+  // The value that made the last read fail: its cell and its text.
+  struct BadValue {
+    int cell = 0;
+    std::string text;
+  };
+  const BadValue& bad_value() const { return bad_; }
 
  private:
   InputText& file_;
   std::string line_;
   std::vector<std::string> items_;
   std::size_t next_ = 0;
+  BadValue bad_;
 };
 
-// The stop of a shoreline-type file that ends early (or holds a value that
-// cannot be read).
-[[noreturn]] void too_few_values(Model& m, const char* routine, const char* file,
-                                 const char* advice, const char* message) {
-  const std::vector<std::string> lines = {
-      std::string(" ERROR FOUND IN \"") + routine + "\".",
-      std::string(" FILE \"") + file + "\" CONTAINS TOO FEW VALUES", advice};
+// Writes the lines to the console and to the print file, then stops.
+[[noreturn]] void stop_with_file_lines(Model& m, const std::vector<std::string>& lines,
+                                       const std::string& message) {
   for (const auto& l : lines) m.console(FreeRecord() << l);
   m.console_line("");
   for (const auto& l : lines) m.print(FreeRecord() << l);
   ERRGEN(message);
+}
+
+// The stop of a shoreline-type file that ends early (or holds a value that
+// cannot be used). A file that does not exist reads as empty; its name is
+// given first so that the user sees why.
+[[noreturn]] void stop_reading(Model& m, const InputText& file, ReadStatus status,
+                               const ValueGroups& groups, const char* routine,
+                               const char* unit, const char* advice, const char* what) {
+  const std::string where = std::string(" ERROR FOUND IN \"") + routine + "\".";
+  if (status == ReadStatus::BadValue) {
+    const auto& bad = groups.bad_value();
+    stop_with_file_lines(
+        m,
+        {where, " FILE " + file.name() + ", CELL " + std::to_string(bad.cell) + ": VALUE " + bad.text,
+         " VALUES MUST BE NUMBERS NOT LARGER THAN 1000000 IN SIZE", advice},
+        std::string(what) + " FILE HOLDS AN INVALID VALUE: " + bad.text);
+  }
+  if (file.missing()) {
+    m.console(FreeRecord() << " FILE NOT FOUND: " + file.name());
+    m.print(FreeRecord() << " FILE NOT FOUND: " + file.name());
+  }
+  stop_with_file_lines(m, {where, std::string(" FILE \"") + unit + "\" CONTAINS TOO FEW VALUES", advice},
+                       std::string(what) + " FILE CONTAINS TOO FEW VALUES");
 }
 
 // Step 5: cell widths and the x coordinate of every cell's right edge.
@@ -80,26 +117,31 @@ void read_cell_widths(Model& m) {
     c.IDXFILE = 1;
     InputText file;
     std::vector<double> dx(static_cast<std::size_t>(nx), 0.0);
-    bool ok = file.open(c.DXFIL) != InputText::OpenStatus::Failed;
-    if (ok) {
+    ReadStatus status = ReadStatus::EndOfData;
+    ValueGroups groups(file);
+    if (file.open(c.DXFIL) != InputText::OpenStatus::Failed) {
       skip_header(file);
-      ValueGroups groups(file);
-      for (int first = 1; ok && first <= nx; first += 10)
-        ok = groups.read(first, std::min(first + 9, nx), dx) == ReadStatus::Ok;
+      status = ReadStatus::Ok;
+      for (int first = 1; status == ReadStatus::Ok && first <= nx; first += 10)
+        status = groups.read(first, std::min(first + 9, nx), dx);
     }
-    if (!ok) {
-      too_few_values(m, "DXIN", "DXDAT", " PLEASE CHANGE IN DATA FILE",
-                     "VARIABLE DX FILE CONTAINS TOO FEW VALUES");
-    }
+    if (status != ReadStatus::Ok)
+      stop_reading(m, file, status, groups, "DXIN", "DXDAT", " PLEASE CHANGE IN DATA FILE",
+                   "VARIABLE DX");
     for (int i = 1; i <= nx; ++i) {
       c.DX(i) = static_cast<float>(dx[static_cast<std::size_t>(i - 1)]);
       if (c.LENFAC < 0.5f) c.DX(i) *= c.LENFAC;
     }
   }
-  // A cell of no width would divide by zero in every gradient.
+  // A cell of no width would divide by zero in every gradient; one wider
+  // than a shoreline-file length is no coast (its volumes cannot be printed).
   for (int i = 1; i <= nx; ++i) {
     if (!(c.DX(i) > 0.0f)) {
       stop_with_lines(m, {" ERROR. CELL WIDTHS MUST BE GREATER THAN ZERO.",
+                          " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."});
+    }
+    if (!(c.DX(i) <= MAX_LENGTH * c.LENFAC)) {
+      stop_with_lines(m, {" ERROR. CELL WIDTHS MUST NOT BE LARGER THAN 1000000.",
                           " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."});
     }
   }
@@ -120,14 +162,13 @@ void read_shoreline_and_contour(Model& m) {
   ValueGroups shoreline(m.io.shoreline), regional(m.io.regional);
   for (int first = c.ISSTART; first <= nx; first += 10) {
     const int last = std::min(first + 9, nx);
-    if (shoreline.read(first, last, y) != ReadStatus::Ok) {
-      too_few_values(m, "SHOIN", "SHORL", " PLEASE CHANGE IN DATA FILE(S)",
-                     "INITIAL SHORELINE FILE CONTAINS TOO FEW VALUES");
-    }
-    if (contour && regional.read(first, last, reg) != ReadStatus::Ok) {
-      too_few_values(m, "SHOIN", "SHORM", " PLEASE CHANGE IN DATA FILE(S)",
-                     "REGIONAL CONTOUR FILE CONTAINS TOO FEW VALUES");
-    }
+    ReadStatus status = shoreline.read(first, last, y);
+    if (status != ReadStatus::Ok)
+      stop_reading(m, m.io.shoreline, status, shoreline, "SHOIN", "SHORL",
+                   " PLEASE CHANGE IN DATA FILE(S)", "INITIAL SHORELINE");
+    if (contour && (status = regional.read(first, last, reg)) != ReadStatus::Ok)
+      stop_reading(m, m.io.regional, status, regional, "SHOIN", "SHORM",
+                   " PLEASE CHANGE IN DATA FILE(S)", "REGIONAL CONTOUR");
   }
   for (int i = 1; i <= nx; ++i) {
     o.Y(i) = y[static_cast<std::size_t>(i - 1)];
@@ -199,6 +240,14 @@ void check_available_features(Model& m) {
   ERRGEN("Not available in this version: " + list);
 }
 
+// An interval divided by DT becomes a step count: it must fit an integer.
+void check_step_count(Model& m, float ratio, const std::string& interval) {
+  if (ratio <= dim::MAXSTEPS) return;
+  stop_with_print_lines(m, {" ERROR. " + interval + " / DT IS TOO MANY TIME STEPS (ABOVE 2147483520).",
+                            " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
+                        "ERROR. " + interval + " / DT is above 2147483520 time steps.");
+}
+
 }  // namespace
 
 void setup_run(Model& m, const std::string& executable) {
@@ -214,8 +263,11 @@ void setup_run(Model& m, const std::string& executable) {
   // The clock and every quantity that depends on the time step (the run
   // summary shows the step count).
   start_clock(m);
+  check_step_count(m, o.NTSREAL, "THE RUN LENGTH");
   write_banner(m, executable);                      // 11
   write_run_summary(m);
+  warn_zero_wave_height_factor(m);
+  check_print_dates(m);
   structures_relative_to_contour(m);                // 12
   open_column_files(m);                             // 13
 
@@ -241,12 +293,14 @@ void setup_run(Model& m, const std::string& executable) {
 
   // 21: time-step consistency checks.
   check_wave_time_step(m);
+  check_step_count(m, c.DTSAVE / c.DT, "DTSAVE");
   if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) {
     const std::vector<std::string> lines = {
         " ERROR. DTSAVE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
         " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."};
     stop_with_print_lines(m, lines, "ERROR. DTSAVE not a multiple of simulation time step.");
   }
+  check_step_count(m, c.DTWAVE / c.DT, "THE WAVE RECORD INTERVAL");
 
   check_available_features(m);
   m.console(FreeRecord() << "Time Simulation begins ...");  // 26

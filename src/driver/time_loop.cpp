@@ -7,6 +7,7 @@
 #include "driver/calendar.hpp"
 #include "driver/model.hpp"
 #include "driver/progress.hpp"
+#include "driver/state_guard.hpp"
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
 #include "output/volumes.hpp"
@@ -134,6 +135,7 @@ bool time_step(Model& m) {
     book_transport_volumes(m);
   }
   compute_volume_change(m);
+  check_state(m);
 
   // Records and reports describe the state at the end of the step, dated
   // NXTDAT.

@@ -254,12 +254,17 @@ void tide_station(KeyLine& l) {
              "Cannot not open tidal current file");
 }
 
+// The print file is only named here: it is opened once every input file is
+// known, so that it can never replace one of them. The prefix of the other
+// output files is the print file's name up to and including the first
+// period of its file-name part, folder kept (out/run.prt gives out/run.).
 void print_file(KeyLine& l) {
   Model& m = l.m;
   m.cfg.PRTFIL = l.file_name();
-  if (!m.io.print.open(m.cfg.PRTFIL)) ERRGEN("Cannot not open prtfil file");
-  const auto point = m.cfg.PRTFIL.find('.');
-  if (point != std::string::npos) m.cfg.IRVFILPREFIX = m.cfg.PRTFIL.substr(0, point + 1);
+  const std::string& name = m.cfg.PRTFIL;
+  const auto slash = name.find_last_of('/');
+  const auto point = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+  m.cfg.IRVFILPREFIX = point == std::string::npos ? std::string() : name.substr(0, point + 1);
 }
 
 // Real value converted from a volume per day to a volume per time step.
@@ -432,7 +437,8 @@ const std::vector<ConfigKey> kKeys = {
         const int v = l.integer_field();
         l.m.spd.ISWBEG = v;
         if (l.m.spd.NSW >= MAXCELLS) l.too_many("ISWBEG", MAXCELLS);
-        l.m.spd.ISWBEGCELLS(++l.m.spd.NSW) = v),
+        l.m.spd.ISWBEGCELLS(++l.m.spd.NSW) = v;
+        l.m.spd.ISWENDCELLS(l.m.spd.NSW) = A2Spd::SEAWALL_END_MISSING),
     KEY("ISWEND", IntegerField, "seawalls", "none",
         const int v = l.integer_field();
         l.m.spd.ISWENDCELLS(latest(l, l.m.spd.NSW, MAXCELLS)) = v;

@@ -1,6 +1,7 @@
 #include "input/getcfg.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 #include "driver/model.hpp"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::size_t RECORD_WIDTH = 255;
 constexpr std::size_t KEY_WIDTH = 15;
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 // Selection sort of the first n walls into ascending order (the first of
 // equal values wins), carrying the permutation in index.
@@ -76,7 +78,9 @@ void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE
       break;
     }
     set(ns, NE(i), VARIN(i));
-    ns = NE(i) + 1;
+    // An end beyond the last wall leaves nothing for later segments (and
+    // its successor must not overflow).
+    ns = NE(i) >= last_wall ? last_wall + 1 : NE(i) + 1;
   }
 }
 
@@ -95,7 +99,12 @@ int GETCFG(Model& m, const std::string& path) {
 
   // Line loop.
   std::string record;
+  bool first_line = true;
   while (file.read_line(record)) {
+    // A UTF-8 byte-order mark written by some editors is not part of the
+    // first line.
+    if (first_line && record.rfind(UTF8_BOM, 0) == 0) record.erase(0, UTF8_BOM.size());
+    first_line = false;
     if (record.size() > RECORD_WIDTH) record.resize(RECORD_WIDTH);
     const auto colon = record.find(':');
     const std::size_t ic = colon == std::string::npos ? 0 : colon + 1;  // one-based
@@ -144,11 +153,6 @@ int GETCFG(Model& m, const std::string& path) {
                   "No IDCLOSEND specified. DCLOS is constant alongshore");
 
   if (c.PRTOUT && trimmed(c.PRTFIL).empty()) ERRGEN("PRTFILE filename omitted in config file");
-  // Print-file lines kept until now have nowhere to go without a print file.
-  if (!m.io.print.is_open()) {
-    m.io.print.discard_pending();
-    m.io.print.keep_until_open(false);
-  }
   c.PRWARNI = c.PRWARN ? 1 : 0;
 
   switch (unit_system(c.GENUNITS)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sim_time.hpp"
 #include "driver/model.hpp"
 #include "input/getcfg.hpp"
 #include "input/text_utils.hpp"
@@ -44,9 +45,14 @@ DateParts split_date(int date) {
   return {year, month, day};
 }
 
+// Not a day of the model's calendar: a year before 1, a month outside
+// 1..12 or a day outside its month (29 February only in years divisible by
+// 4). Such a date would count its run length from a day that never comes.
+bool bad_date(const DateParts& d) { return d.year < 1 || !date_exists(d.year, d.month, d.day); }
+
 // Months outside 1..12 would index the month lengths out of range; days
 // above 31 cannot be dates.
-bool bad_date(const DateParts& d) { return d.month > 12 || d.day > 31 || d.month < 1; }
+bool bad_month_or_day(const DateParts& d) { return d.month > 12 || d.day > 31 || d.month < 1; }
 
 // Days from d1 to d2 with the 28-day February of DPM and one leap day for
 // every year divisible by 4 that the interval crosses (no century rule).
@@ -187,6 +193,44 @@ bool structures_overlap(const A2Spd& s) {
   return false;
 }
 
+// Seawall k: an end cell given, both cells on the grid, the end not before
+// the start. The cells index the seawall line, so a wall off the grid would
+// write outside it.
+void check_seawall(Model& m, int k) {
+  const A2Spd& s = m.spd;
+  const int first = s.ISWBEGCELLS(k);
+  const int last = s.ISWENDCELLS(k);
+  if (last == A2Spd::SEAWALL_END_MISSING)
+    stop_with_lines(m, {" ERROR. SEAWALL WITHOUT END CELL: NO ISWEND LINE FOLLOWS ITS ISWBEG.",
+                        " PLEASE CORRECT YOUR .cfg FILE.",
+                        (FreeRecord() << " SEAWALL" << k << " ISWBEG =" << first).str().substr(1)});
+  const std::string cells =
+      (FreeRecord() << " SEAWALL" << k << " ISWBEG =" << first << " ISWEND =" << last).str().substr(1);
+  if (first < 1 || first > m.cfg.NX || last < 1 || last > m.cfg.NX)
+    stop_with_lines(m, {" ERROR. SEAWALL IS OUTSIDE CALCULATION GRID.",
+                        " PLEASE CORRECT YOUR .cfg FILE.", cells});
+  if (last < first)
+    stop_with_lines(m, {" ERROR. SEAWALL END CELL IS BEFORE ITS START CELL.",
+                        " PLEASE CORRECT YOUR .cfg FILE.", cells});
+}
+
+// Grain size, breaker index and the active profile height of every cell
+// (after its conversion to metres) must be greater than zero.
+void check_physical_parameters(Model& m) {
+  const A2Cfg& c = m.cfg;
+  const std::string correct = " PLEASE CORRECT YOUR .cfg FILE.";
+  if (!(c.D50 > 0.0f))
+    stop_with_lines(m, {" ERROR. D50 MUST BE GREATER THAN ZERO (MEDIAN GRAIN SIZE IN MM).", correct});
+  if (!(c.GAMMA > 0.0f))
+    stop_with_lines(m, {" ERROR. GAMMA MUST BE GREATER THAN ZERO (BREAKER INDEX).", correct});
+  for (int i = 1; i <= c.NX; ++i) {
+    if (!(c.DCLOS(i) + c.ABH(i) > 0.0f))
+      stop_with_lines(
+          m, {(FreeRecord() << " ERROR. DCLOS + BERMHT MUST BE GREATER THAN ZERO; CELL" << i).str().substr(1),
+              correct});
+  }
+}
+
 }  // namespace
 
 int INPUT(Model& m, const std::string& path) {
@@ -226,15 +270,18 @@ int INPUT(Model& m, const std::string& path) {
     if (a.NSTABDTMIN == 0.0f) a.NSTABDTMIN = 28.0f;
   }
 
-  // 6. Start date.
+  // 6. Start date: a day of the calendar when the run goes from date to
+  // date; when both keys hold the same step count only its month and day
+  // parts are checked, as they start the running calendar.
   const DateParts start = split_date(c.SIMDATS);
-  if (bad_date(start))
+  const bool date_range = c.SIMDATS < c.SIMDATE;
+  if (date_range ? bad_date(start) : bad_month_or_day(start))
     stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.",
                         " PLEASE CORRECT YOUR .cfg FILE."});
 
   // 7. Run length: a date range in days, or a number of steps (SIMDATE, with
   // NDAYS 0). The steps follow from it with the time step at set-up.
-  if (c.SIMDATS < c.SIMDATE) {
+  if (date_range) {
     const DateParts end = split_date(c.SIMDATE);
     if (bad_date(end))
       stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.",
@@ -274,6 +321,7 @@ int INPUT(Model& m, const std::string& path) {
     const float width = c.DX(1) * c.LENFAC;
     for (int i = 1; i <= nx; ++i) c.DX(i) = width;
   }
+
 
   // 12. Non-diffracting groins (sorted by wall when read).
   s.IFNDG = s.NNDG >= 1 ? 1 : 0;
@@ -473,8 +521,10 @@ int INPUT(Model& m, const std::string& path) {
   // 22. Source pairs.
   s.NWIN = s.NTP / 2;
 
-  // 23. Seawalls: the seawall sweep covers the whole grid.
+  // 23. Seawalls: each one has both its cells on the grid, the last not
+  // before the first; the seawall sweep covers the whole grid.
   s.IFSW = s.NSW >= 1 ? 1 : 0;
+  for (int k = 1; k <= s.NSW; ++k) check_seawall(m, k);
   s.ISWBEG = 1;
   s.ISWEND = nx;
 
@@ -491,6 +541,10 @@ int INPUT(Model& m, const std::string& path) {
     }
     for (int i = 1; i <= s.NBF; ++i) s.YADD(i) = s.YADD(i) * c.LENFAC;
   }
+
+  // Sediment and profile: every one of these divides the transport or the
+  // shoreline change, so none may be zero or negative.
+  check_physical_parameters(m);
 
   // 25. Set-up complete.
   return 1;

@@ -30,6 +30,22 @@ void write_l16(OutputText& file, std::string& buf, int date, int n, F value) {
   file.write(buf);
 }
 
+struct ColumnFile {
+  const char* extension;
+  const char* header;
+};
+// In the order of the open files of Io.
+constexpr ColumnFile kColumnFiles[] = {
+    {"slo", "Shoreline Position Output"},
+    {"qtr", "Net Transport Rate"},
+    {"off", "Calculated Offshore Contour"},
+    {"mqn", "Mean Annual Net Transport Rate"},
+    {"mqr", "Mean Annual Transport Rate to the Right"},
+    {"mql", "Mean Annual Transport Rate to the Left"},
+    {"vcc", "Volume Change Per Cell"},
+    {"vcx", "Volume Change Per Linear Distance Unit Alongshore"},
+};
+
 }  // namespace
 
 std::string column_file_prefix(const A2Cfg& cfg) {
@@ -39,27 +55,20 @@ std::string column_file_prefix(const A2Cfg& cfg) {
   return "shoalix.";
 }
 
+std::vector<std::string> column_file_names(const A2Cfg& cfg) {
+  const std::string prefix = column_file_prefix(cfg);
+  std::vector<std::string> names;
+  for (const ColumnFile& f : kColumnFiles) names.push_back(prefix + f.extension);
+  return names;
+}
+
 void open_column_files(Model& m) {
-  const std::string prefix = column_file_prefix(m.cfg);
-  struct ColumnFile {
-    OutputText& file;
-    const char* extension;
-    const char* header;
-  };
-  const ColumnFile files[] = {
-      {m.io.slo, "slo", "Shoreline Position Output"},
-      {m.io.qtr, "qtr", "Net Transport Rate"},
-      {m.io.off, "off", "Calculated Offshore Contour"},
-      {m.io.mqn, "mqn", "Mean Annual Net Transport Rate"},
-      {m.io.mqr, "mqr", "Mean Annual Transport Rate to the Right"},
-      {m.io.mql, "mql", "Mean Annual Transport Rate to the Left"},
-      {m.io.vcc, "vcc", "Volume Change Per Cell"},
-      {m.io.vcx, "vcx", "Volume Change Per Linear Distance Unit Alongshore"},
-  };
-  for (const ColumnFile& f : files) {
-    const std::string name = prefix + f.extension;
-    if (!f.file.open(name)) ERRGEN("Cannot open output file " + name);
-    f.file.line(f.header);
+  OutputText* files[] = {&m.io.slo, &m.io.qtr, &m.io.off, &m.io.mqn,
+                         &m.io.mqr, &m.io.mql, &m.io.vcc, &m.io.vcx};
+  const auto names = column_file_names(m.cfg);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (!files[k]->open(names[k])) ERRGEN("Cannot open output file " + names[k]);
+    files[k]->line(kColumnFiles[k].header);
   }
   // Room for the longest record (NX+1 values of 16 columns).
   m.oth.record_buffer.reserve(static_cast<std::size_t>(8 + 16 * (m.cfg.NX + 1) + 1));

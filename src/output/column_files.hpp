@@ -11,15 +11,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "driver/model.hpp"
 
 namespace shoalix {
 
 // Prefix of the column file names: the print file name up to and including
-// its first point; the whole name and a point when it has none; "shoalix."
-// when there is no print file name.
+// the first point of its file-name part, folder kept; the whole name and a
+// point when it has none; "shoalix." when there is no print file name.
 std::string column_file_prefix(const A2Cfg& cfg);
+
+// The names of the eight files, in the order slo, qtr, off, mqn, mqr, mql,
+// vcc, vcx.
+std::vector<std::string> column_file_names(const A2Cfg& cfg);
 
 // Set-up: creates (or replaces) the eight files and writes their header
 // lines, in the order slo, qtr, off, mqn, mqr, mql, vcc, vcx.

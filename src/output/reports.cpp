@@ -173,6 +173,19 @@ void write_run_summary(Model& m) {
     put_blank_line(out);
   }
 
+  // Seawalls: cells and positions as given (input length unit).
+  if (s.NSW > 0) {
+    put_line(out, " CELL INDEX WHERE SEAWALLS START");
+    put_i7(out, s.NSW, [&](int k) { return s.ISWBEGCELLS(k); });
+    put_line(out, " CELL INDEX WHERE SEAWALLS END");
+    put_i7(out, s.NSW, [&](int k) { return s.ISWENDCELLS(k); });
+    put_line(out, " DISTANCE TO SEAWALL FROM X-AXIS AT START CELLS");
+    put_v11(out, s.NSW, [&](int k) { return s.SWY1(k); });
+    put_line(out, " DISTANCE TO SEAWALL FROM X-AXIS AT END CELLS");
+    put_v11(out, s.NSW, [&](int k) { return s.SWY2(k); });
+    put_blank_line(out);
+  }
+
   // Grid line.
   if (c.IDXFILE == 0) {
     out += " DX =";

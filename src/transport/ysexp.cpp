@@ -1,5 +1,8 @@
 #include "transport/ysexp.hpp"
 
+#include <vector>
+
+#include "core/fixed_format.hpp"
 #include "driver/model.hpp"
 
 namespace shoalix {
@@ -125,6 +128,23 @@ void setup_seawall_line(Model& m) {
                       s.SWY1(k);
       o.YS(i) = y * c.LENFAC - c.YREG(i);
     }
+  }
+
+  // A wall cannot stand seaward of its own beach: the sweep would pull the
+  // shoreline out onto it and create sand. Such a wall is taken at the
+  // initial shoreline, and the print file names the cells once.
+  std::vector<int> seaward;
+  for (int i = 1; i <= NX; ++i) {
+    if (o.YS(i) > o.Y(i)) {
+      o.YS(i) = o.Y(i);
+      seaward.push_back(i);
+    }
+  }
+  if (!seaward.empty()) {
+    m.print(FreeRecord() << " WARNING. SEAWALL SEAWARD OF THE INITIAL SHORELINE; TAKEN AT THE");
+    m.print(FreeRecord() << " SHORELINE IN THESE CELLS:");
+    m.io.print.lines(integer_lines(static_cast<int>(seaward.size()), 10, 7,
+                                   [&](int k) { return seaward[static_cast<std::size_t>(k - 1)]; }));
   }
 }
 

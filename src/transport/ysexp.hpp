@@ -24,7 +24,10 @@ void YSEXP(const Array1<float>& DD, int NX, const Array1<double>& QQ, Array1<flo
 // Seawall line at set-up, relative to the regional contour: -9999 on every
 // cell without seawalls; otherwise each seawall runs linearly in XCOORD from
 // SWY1 at its first cell to SWY2 at its last (input length units, converted
-// with LENFAC). Needs Y already relative to YREG. Writes m.oth.YS(1..NX).
+// with LENFAC). A wall line seaward of the initial shoreline is taken at the
+// shoreline, with a warning naming those cells in the print file. Needs Y
+// already relative to YREG and the seawall cells checked to lie on the
+// grid. Writes m.oth.YS(1..NX).
 void setup_seawall_line(Model& m);
 
 }  // namespace shoalix

@@ -12,15 +12,34 @@ namespace shoalix {
 
 namespace {
 
-// Reads one record of n values from a wave file into v; stops the run at the
-// end of the file or on a value that cannot be read, naming the file.
-void read_wave_record(InputText& file, int n, double* v) {
-  const ReadStatus status = read_items(file.source(), n, [&](int i, const std::string& text) {
+// Writes a line to the console and to the print file.
+void tell(Model& m, const std::string& text) {
+  m.console(FreeRecord() << text);
+  m.print(FreeRecord() << text);
+}
+
+// Reads one record, one line, of n values from a wave file into v. Stops the
+// run at the end of the file (saying first when the file does not exist), on
+// a value that cannot be read, and on a line with fewer than n values, whose
+// missing values must not be taken from the next record. Records are
+// numbered by their line.
+void read_wave_record(Model& m, InputText& file, int n, double* v) {
+  std::string line;
+  if (!file.read_line(line)) {
+    if (file.missing()) tell(m, " FILE NOT FOUND: " + file.name());
+    ERRGEN("End of wave file reached: " + file.name());
+  }
+  int given = 0;
+  const ReadStatus status = read_record_items(line, n, [&](int i, const std::string& text) {
+    ++given;
     return parse_real(text, v[i - 1]);
   });
-  if (status == ReadStatus::EndOfData)
-    ERRGEN("End of wave file reached: " + file.name());
-  if (status == ReadStatus::BadValue) ERRGEN("Invalid data in wave file " + file.name());
+  const std::string record = "record " + std::to_string(file.line_number());
+  if (status != ReadStatus::Ok || given < n) {
+    tell(m, " WAVE FILE " + file.name() + ", " + record + ": " + line.substr(0, 80));
+    if (status != ReadStatus::Ok) ERRGEN("Invalid data in wave " + record + " of file " + file.name());
+    ERRGEN("Wave " + record + " holds fewer than " + std::to_string(n) + " values: " + file.name());
+  }
 }
 
 bool whole(double v) { return v == std::floor(v) && std::fabs(v) < 2.0e9; }
@@ -38,6 +57,9 @@ void read_wave_record_dates(Model& m) {
     const int cell = m.xrw.IWBND(n);
     if (cell < 1 || cell > c.NX + 1 || (n > 1 && cell <= m.xrw.IWBND(n - 1)))
       ERRGEN("WAVEID cells must lie from 1 to NX+1 in ascending order");
+    // The depth sets the wave number of every wall near the station.
+    if (!(m.xrw.WMDEP(n) > 0.0f))
+      ERRGEN("WAVEID depth must be > 0 (station " + std::to_string(n) + ")");
   }
   if (c.NWAVREC < 0 || c.NWAVREC > dim::MAXWAVEREC)
     ERRGEN("Wave record count must be from 0 to " + std::to_string(dim::MAXWAVEREC));
@@ -48,9 +70,10 @@ void read_wave_record_dates(Model& m) {
     InputText& file = m.io.wave.back();
     for (int k = 1; k <= c.NWAVREC; ++k) {
       double v[5];
-      read_wave_record(file, 5, v);
+      read_wave_record(m, file, 5, v);
       if (!whole(v[0]) || !whole(v[1]) || std::fabs(v[1]) > 32767.0)
-        ERRGEN("Invalid date or time in wave file " + file.name());
+        ERRGEN("Invalid date or time in wave record " + std::to_string(file.line_number()) +
+               " of file " + file.name());
       o.YMD1(k) = static_cast<int>(v[0]);
       o.HM1(k) = static_cast<std::int16_t>(v[1]);
     }
@@ -161,7 +184,7 @@ void WAVIN(Model& m) {
     double v[5];
     if (c.NWAVREC >= 1) {
       do {
-        read_wave_record(file, 5, v);
+        read_wave_record(m, file, 5, v);
       } while (v[0] < static_cast<double>(c.SIMDATS));
       o.YMD1NOW(n) = static_cast<int>(v[0]);
       o.HM1NOW(n) = static_cast<std::int16_t>(std::clamp(v[1], -32768.0, 32767.0));
@@ -170,7 +193,7 @@ void WAVIN(Model& m) {
       o.AIN(n) = static_cast<float>(v[4]);
     } else {
       file.rewind();
-      read_wave_record(file, 3, v);
+      read_wave_record(m, file, 3, v);
       o.HIN(n) = static_cast<float>(v[0]);
       o.TIN(n) = static_cast<float>(v[1]);
       o.AIN(n) = static_cast<float>(v[2]);

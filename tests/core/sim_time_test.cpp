@@ -52,6 +52,8 @@ TEST(SimulatedTime, LengthsToTheMillisecondAndExactHalving) {
       {1.0e-9, 1},        // at least a millisecond
       {0.0, 1},
       {-3.0, 1},
+      // At most 100 000 years, whose ticks still fit 64 bits.
+      {1.0e30, 3'155'760'000'000'000},
   };
   for (const Case& c : cases) EXPECT_EQ(ticks_of_hours(c.hours), c.ms * kTicksPerMs) << c.hours;
 

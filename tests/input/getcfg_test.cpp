@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "driver/output_paths.hpp"
 #include "input/config_keys.hpp"
 #include "test_support.hpp"
 
@@ -30,7 +31,10 @@ std::unique_ptr<Reading> read_config(const TempDir& d, const std::string& text) 
   auto r = std::make_unique<Reading>();
   r->model = std::make_unique<Model>(r->console);
   const std::string path = d.write("run.cfg", text);
-  r->outcome = test::capture(*r->model, r->console, [&](Model& m) { r->status = GETCFG(m, path); });
+  r->outcome = test::capture(*r->model, r->console, [&](Model& m) {
+    r->status = GETCFG(m, path);
+    if (r->status == 1) open_print_file(m, path);
+  });
   r->model->io.close_all();
   return r;
 }
@@ -129,8 +133,9 @@ TEST(ConfigReader, MessagesWrittenWhileReading) {
   EXPECT_NE(r->console.str().find(" Simulation Title: Test run\n"), std::string::npos);
   EXPECT_NE(r->console.str().find(" VVSEQ cannot = 0; resetting to 0.00001\n"), std::string::npos);
   EXPECT_NE(r->console.str().find(" No IK1END specified. K1 is constant alongshore\n"), std::string::npos);
-  // The print file gets the reset line and the segment messages too, even
-  // though the reset came before the print file was named.
+  // The print file, opened once every input is known, gets the reset line
+  // and the segment messages too, even though the reset came before the
+  // print file was named.
   const std::string prt = d.read("run.prt");
   EXPECT_NE(prt.find(" VVSEQ cannot = 0; resetting to 0.00001\n"), std::string::npos);
   EXPECT_NE(prt.find(" No IDCLOSEND specified. DCLOS is constant alongshore\n"), std::string::npos);
@@ -220,6 +225,7 @@ TEST(ConfigReader, HostileLinesEndInMessages) {
       "NX:" + junk,
       "TITLE:" + junk,
       "IK1END: 99999 -5 3",
+      "IK1END: 2147483647 5",
       "NX: 99999999999999999999",
       "SIMDATS: -",
       "WAVEID: 'unterminated",

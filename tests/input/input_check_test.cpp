@@ -19,7 +19,7 @@ std::string base_config(const TempDir& d) {
   return "SHOALIX:\nINIFILE: " + d.file("shore.dat") + "\nWAVEID: 1 10.0 0 " + d.file("w.dat") +
          "\nPRFILE: " + d.file("run.prt") +
          "\nNX: 60\nDX: 100\nDT: 3\nDTSAVE: 24\nGENUNITS: (m)\nSIMDATS: 20000101\n"
-         "SIMDATE: 20010101\n";
+         "SIMDATE: 20010101\nD50: 0.25\nDCLOS: 8\nBERMHT: 2\n";
 }
 
 struct Checked {
@@ -68,6 +68,29 @@ TEST(InputCheck, EveryRejectedSetUpStopsWithItsMessage) {
       // Month 0 would index the month lengths at 0.
       {"SIMDATS: 19990001", " ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", ""},
       {"SIMDATE: 20011301", " ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.", " PLEASE CORRECT YOUR .cfg FILE."},
+      // Days that the calendar never reaches: year 0, day 0, 30 February,
+      // 29 February outside a leap year.
+      {"SIMDATS: 200", " ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", ""},
+      {"SIMDATS: 20000100", " ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", ""},
+      {"SIMDATS: 19990230", " ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", ""},
+      {"SIMDATS: 19990229", " ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", ""},
+      {"SIMDATE: 20010431", " ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.", ""},
+      // Physical parameters that divide the transport or the shoreline change.
+      {"D50: 0", " ERROR. D50 MUST BE GREATER THAN ZERO (MEDIAN GRAIN SIZE IN MM).", " PLEASE CORRECT YOUR .cfg FILE."},
+      {"D50: -0.25", " ERROR. D50 MUST BE GREATER THAN ZERO (MEDIAN GRAIN SIZE IN MM).", ""},
+      {"GAMMA: 0", " ERROR. GAMMA MUST BE GREATER THAN ZERO (BREAKER INDEX).", ""},
+      {"DCLOS: 8 -2\nIDCLOSEND: 40\nBERMHT: 2", " ERROR. DCLOS + BERMHT MUST BE GREATER THAN ZERO; CELL 41", ""},
+      // Seawalls.
+      {"ISWBEG: 20\nSWY1: 95", " ERROR. SEAWALL WITHOUT END CELL: NO ISWEND LINE FOLLOWS ITS ISWBEG.",
+       " SEAWALL 1 ISWBEG = 20"},
+      {"ISWBEG: 5\nISWEND: 10\nISWBEG: 20", " ERROR. SEAWALL WITHOUT END CELL: NO ISWEND LINE FOLLOWS ITS ISWBEG.",
+       " SEAWALL 2 ISWBEG = 20"},
+      {"ISWBEG: 5\nISWEND: 99999", " ERROR. SEAWALL IS OUTSIDE CALCULATION GRID.", " SEAWALL 1 ISWBEG = 5 ISWEND = 99999"},
+      {"ISWBEG: 5\nISWEND: 61", " ERROR. SEAWALL IS OUTSIDE CALCULATION GRID.", " PLEASE CORRECT YOUR .cfg FILE."},
+      {"ISWBEG: -1\nISWEND: 10", " ERROR. SEAWALL IS OUTSIDE CALCULATION GRID.", ""},
+      {"ISWBEG: 0\nISWEND: 0", " ERROR. SEAWALL IS OUTSIDE CALCULATION GRID.", ""},
+      {"ISWBEG: 30\nISWEND: 10", " ERROR. SEAWALL END CELL IS BEFORE ITS START CELL.",
+       " SEAWALL 1 ISWBEG = 30 ISWEND = 10"},
       {"SIMDATE: 20000101", " ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
        " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."},
       {repeated(501, [](int) { return "PRDATE: 20000601"; }), " ERROR. TOO MANY INTERMEDIATE PRINT-OUTS REQUESTED.",
@@ -177,7 +200,6 @@ TEST(InputCheck, RunLengthFromDates) {
       {20000201, 20000301, 24, 29, 29},
       {19990201, 19990301, 24, 28, 28},
       {19000101, 19010101, 24, 366, 366},  // no century rule
-      {19990230, 19990401, 24, 30, 30},    // day 30 of February passes the format check
       {20001101, 20010201, 24, 92, 92},    // end month before start month
       {20031101, 20040301, 24, 121, 121},  // crosses 29 Feb 2004
       {20000101, 20000102, 5, 1, 5},       // four steps and a last one of 4 hours

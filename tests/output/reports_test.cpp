@@ -87,10 +87,20 @@ TEST(RunSummary, SmallMetricCase) {
   EXPECT_EQ(t.print_lines(), expected);
 }
 
-TEST(RunSummary, CustomaryGroinsVariableWidthsAndTransmission) {
+TEST(RunSummary, CustomaryStructuresVariableWidthsAndTransmission) {
   OutputModel t(3, /*metric=*/false);
   small_run_summary_case(t);
   A2Spd& s = t.m.spd;
+  // Two seawalls, echoed in feet as given.
+  s.NSW = 2;
+  s.ISWBEGCELLS(1) = 1;
+  s.ISWENDCELLS(1) = 2;
+  s.SWY1(1) = 95.5f;
+  s.SWY2(1) = 97.25f;
+  s.ISWBEGCELLS(2) = 3;
+  s.ISWENDCELLS(2) = 3;
+  s.SWY1(2) = 120.0f;
+  s.SWY2(2) = 120.0f;
   t.m.cfg.IDXFILE = 1;
   s.KTVAR = 1;
   s.NGR = 1;
@@ -120,6 +130,15 @@ TEST(RunSummary, CustomaryGroinsVariableWidthsAndTransmission) {
       "     100.00     393.70",
       " DETACHED BREAKWATER TRANSMISSION COEFFICIENTS",
       " VARIABLE",
+      "",
+      " CELL INDEX WHERE SEAWALLS START",
+      "      1      3",
+      " CELL INDEX WHERE SEAWALLS END",
+      "      2      3",
+      " DISTANCE TO SEAWALL FROM X-AXIS AT START CELLS",
+      "      95.50     120.00",
+      " DISTANCE TO SEAWALL FROM X-AXIS AT END CELLS",
+      "      97.25     120.00",
       "",
       " DX = VARIES    DT =    3.00    ISSTART =  1    NX =       3    NTS =   2920",
   };

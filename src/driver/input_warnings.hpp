@@ -1,0 +1,22 @@
+// Set-up warnings about input that the run would otherwise drop or ignore
+// without a word. Each is written once, to the print file.
+#pragma once
+
+namespace shoalix {
+
+struct Model;
+
+// Intermediate print dates (TOUT(1..NOUT)) are taken in the order given,
+// each one when the step number or the step's date equals it. An entry that
+// could never be reached (a value below 1, an impossible date, a date before
+// the start or after the end of the run, a step number after the last step,
+// or an entry not later than the one before it) would silently hold back
+// every entry after it: such an entry is named in a warning and removed
+// from the list, and the others keep their order.
+void check_print_dates(Model& m);
+
+// Without a HAMP line the wave height factor is 0 on every wall and every
+// wave is calm: warns when HCNGF is 0 on all walls 1..NX+1.
+void warn_zero_wave_height_factor(Model& m);
+
+}  // namespace shoalix
