@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/model.hpp"
 #include "driver/run.hpp"
+#include "model/model.hpp"
 #include "test_support.hpp"
 
 namespace shoalix::test {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.hpp"
 #include "driver/calendar.hpp"
-#include "driver/model.hpp"
 #include "driver/stabil.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 #include "waves/wave_input.hpp"
 
 namespace shoalix {

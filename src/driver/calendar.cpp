@@ -4,9 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "driver/model.hpp"
 #include "driver/step_quantities.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/sim_time.hpp"
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

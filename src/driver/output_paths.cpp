@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "core/errors.hpp"
+#include "core/text_utils.hpp"
+#include "model/model.hpp"
 #include "output/column_files.hpp"
 
 namespace shoalix {

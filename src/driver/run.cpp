@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "driver/model.hpp"
+#include "core/errors.hpp"
 #include "driver/output_paths.hpp"
 #include "driver/setup.hpp"
 #include "driver/time_loop.hpp"
 #include "input/input_check.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

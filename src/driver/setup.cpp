@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.hpp"
 #include "core/free_format.hpp"
-#include "driver/input_warnings.hpp"
 #include "driver/calendar.hpp"
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "driver/input_warnings.hpp"
+#include "model/model.hpp"
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
 #include "transport/ysexp.hpp"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "core/errors.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

@@ -5,9 +5,9 @@
 
 #include "driver/adaptive_dt.hpp"
 #include "driver/calendar.hpp"
-#include "driver/model.hpp"
 #include "driver/progress.hpp"
 #include "driver/state_guard.hpp"
+#include "model/model.hpp"
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
 #include "output/volumes.hpp"

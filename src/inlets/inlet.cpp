@@ -1,6 +1,6 @@
 #include "inlets/inlet.hpp"
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "core/errors.hpp"
 #include "core/free_format.hpp"
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "core/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

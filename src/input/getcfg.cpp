@@ -4,9 +4,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "driver/model.hpp"
+#include "core/errors.hpp"
+#include "core/text_utils.hpp"
 #include "input/config_keys.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

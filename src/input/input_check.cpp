@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "core/sim_time.hpp"
-#include "driver/model.hpp"
 #include "input/getcfg.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

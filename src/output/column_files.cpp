@@ -1,7 +1,8 @@
 #include "output/column_files.hpp"
 
+#include "core/errors.hpp"
 #include "core/fixed_format.hpp"
-#include "input/text_utils.hpp"
+#include "core/text_utils.hpp"
 #include "output/report_layout.hpp"
 
 namespace shoalix {

@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

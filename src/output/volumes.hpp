@@ -1,7 +1,7 @@
 // Volume change of every cell since the start of the run.
 #pragma once
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "driver/model.hpp"
 #include "inlets/inlet.hpp"
+#include "model/model.hpp"
 #include "transport/ysexp.hpp"
 #include "transport/ytexp.hpp"
 

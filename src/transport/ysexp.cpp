@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/fixed_format.hpp"
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/errors.hpp"
 #include "core/fixed_format.hpp"
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 #include "output/report_layout.hpp"
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/errors.hpp"
 #include "core/free_format.hpp"
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

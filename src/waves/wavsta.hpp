@@ -3,7 +3,7 @@
 // potential longshore transport, per wall.
 #pragma once
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

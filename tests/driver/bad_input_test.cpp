@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "case_builder.hpp"
-#include "driver/model.hpp"
 #include "driver/state_guard.hpp"
+#include "model/model.hpp"
 #include "test_support.hpp"
 
 namespace shoalix {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 #include "output/column_files.hpp"
 #include "test_support.hpp"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix::test {
 

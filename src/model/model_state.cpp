@@ -1,4 +1,4 @@
-#include "driver/model_state.hpp"
+#include "model/model_state.hpp"
 
 namespace shoalix {
 

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/fixed_format.hpp"
 #include "core/text_file.hpp"
-#include "driver/model_state.hpp"
+#include "model/model_state.hpp"
 
 namespace shoalix {
 
@@ -54,5 +55,12 @@ struct Model {
   // One print-file line as written.
   void print_line(std::string_view text) { io.print.line(text); }
 };
+
+// Writes each line to the console as one free-format record, then ends the
+// run through ERRGEN with the first line.
+[[noreturn]] void stop_with_lines(Model& m, const std::vector<std::string>& lines);
+// The same, writing the lines to the print file instead of the console.
+[[noreturn]] void stop_with_print_lines(Model& m, const std::vector<std::string>& lines,
+                                        std::string_view message);
 
 }  // namespace shoalix
