@@ -25,6 +25,9 @@ struct Io {
   // Column files.
   OutputText slo, qtr, off, mqn, mqr, mql, vcc, vcx;
   std::vector<OutputText> inlet_volume;
+  // Text buffer reused for the column-file records (no allocation per
+  // record).
+  std::string record_buffer;
 
   // Closes every output file so that nothing written is lost.
   void close_all();
@@ -40,20 +43,22 @@ struct Model {
   A2Other oth;
   TimeStepControl adapt;
   BudgetDefs budget;
-  Io io;
+  // The files are not part of the state: a report is written through a
+  // const Model, so writing one can change nothing but the files.
+  mutable Io io;
 
   explicit Model(std::ostream& console) { io.console = &console; }
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
   // One console line as written (no leading blank added).
-  void console_line(std::string_view text) { *io.console << text << '\n'; }
+  void console_line(std::string_view text) const { *io.console << text << '\n'; }
   // One free-format console record.
-  void console(const FreeRecord& rec) { console_line(rec.str()); }
+  void console(const FreeRecord& rec) const { console_line(rec.str()); }
   // One free-format print-file record.
-  void print(const FreeRecord& rec) { io.print.line(rec.str()); }
+  void print(const FreeRecord& rec) const { io.print.line(rec.str()); }
   // One print-file line as written.
-  void print_line(std::string_view text) { io.print.line(text); }
+  void print_line(std::string_view text) const { io.print.line(text); }
 };
 
 // Writes each line to the console as one free-format record, then ends the

@@ -373,8 +373,6 @@ struct A2Other {
   // Mean annual transports over the whole run (net, to the left, to the
   // right), volumes per year in VOLUNIT, formed at the end of the run.
   Array1<double> QNMEAN{MAXWALLS}, QLMEAN{MAXWALLS}, QRMEAN{MAXWALLS};
-  // Text buffer reused for the column-file records (no allocation per record).
-  std::string record_buffer;
 
   // Work state of the transport step, rebuilt at every call.
   Array1<float> DD{MAXCELLS};    // per cell: DT*3600/(DCLOS+ABH), shoreline change per unit Q gradient

@@ -6,8 +6,7 @@
 #include "core/fixed_format.hpp"
 #include "output/column_files.hpp"
 #include "output/report_layout.hpp"
-#include "output/volumes.hpp"
-#include "waves/wavsta.hpp"
+#include "output/wave_reports.hpp"
 
 namespace shoalix {
 
@@ -75,7 +74,7 @@ void put_anniversary_header(std::string& out, const Model& m, std::string_view w
 // Header line of the anniversary wave sections: text, date in 8 columns.
 }  // namespace
 
-void write_banner(Model& m, std::string_view executable) {
+void write_banner(const Model& m, std::string_view executable) {
   std::string out;
   put_line(out, FreeRecord() << "\f");
   put_line(out, " Shoalix: a one-line model of shoreline change");
@@ -105,7 +104,7 @@ void write_banner(Model& m, std::string_view executable) {
   m.console_line("");
 }
 
-void write_run_summary(Model& m) {
+void write_run_summary(const Model& m) {
   const A2Cfg& c = m.cfg;
   const A2Spd& s = m.spd;
   const A2Xrw& x = m.xrw;
@@ -238,7 +237,7 @@ void write_run_summary(Model& m) {
   m.io.print.write(out);
 }
 
-void write_initial_shoreline(Model& m) {
+void write_initial_shoreline(const Model& m) {
   std::string out;
   put_line(out, metric_units(m.cfg) ? " INITIAL SHORELINE POSITION (M)"
                                     : " INITIAL SHORELINE POSITION (FT)");
@@ -246,7 +245,7 @@ void write_initial_shoreline(Model& m) {
   m.io.print.write(out);
 }
 
-void write_intermediate_report(Model& m) {
+void write_intermediate_report(const Model& m) {
   const A2Cfg& c = m.cfg;
   const A2Other& o = m.oth;
   const bool metric = metric_units(c);
@@ -295,15 +294,13 @@ void write_intermediate_report(Model& m) {
   m.io.print.write(out);
 }
 
-void write_anniversary_report(Model& m) {
+void write_anniversary_report(const Model& m) {
   const A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
+  const A2Other& o = m.oth;
   const bool metric = metric_units(c);
   const int NX = c.NX;
   const int years = (c.NXTDAT - c.SIMDATS) / 10000;
   std::string out;
-
-  for (int i = 1; i <= NX; ++i) o.YDIFF(i) = static_cast<float>(o.Y(i) - o.YINIT(i));
 
   // Shoreline position and change.
   put_blank_line(out);
@@ -347,20 +344,8 @@ void write_anniversary_report(Model& m) {
   put_dated_header(out, " OFFSHORE WAVE HEIGHT " + wave_unit + " DATE IS ", c.NXTDAT);
   put_v7_2(out, NX + 1, [&](int i) { return m.xrw.HRF(i) / c.WAVFAC; });
 
-  // Volumes are printed in thousands when the largest gross volume exceeds
-  // 100000.
-  float G = 0.0f;
-  for (int i = 1; i <= NX + 1; ++i) G = std::max(G, o.VGTOT(i));
-  const bool scaled = G > 100000.0f;
-  if (scaled) {
-    for (int i = 1; i <= NX + 1; ++i) {
-      o.VNTOT(i) *= 0.001f;
-      o.VLTOT(i) *= 0.001f;
-      o.VRTOT(i) *= 0.001f;
-      o.VGTOT(i) *= 0.001f;
-    }
-  }
-  o.LASTPRINT_SCALED = scaled ? 1 : 0;
+  // Volumes in thousands when the bookkeeping has scaled them.
+  const bool scaled = o.LASTPRINT_SCALED == 1;
   const char* unit_part =
       scaled ? (metric ? " (M3/1000)" : " (YARDS3/1000)") : (metric ? " (M3)" : " (YARDS3)");
   const std::string from = std::string(unit_part) + " FROM ";
@@ -382,20 +367,13 @@ void write_anniversary_report(Model& m) {
   // The files always receive the volumes in VOLUNIT.
   write_transport_volume_records(m, scaled ? 1000.0f : 1.0f);
   m.io.print.write(out);
-
-  for (int i = 1; i <= NX + 1; ++i) {
-    o.VNTOT(i) = 0.0f;
-    o.VLTOT(i) = 0.0f;
-    o.VRTOT(i) = 0.0f;
-    o.VGTOT(i) = 0.0f;
-  }
   flush_column_files(m);
   m.io.print.flush();
 }
 
-void write_end_of_run_report(Model& m) {
+void write_end_of_run_report(const Model& m) {
   const A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
+  const A2Other& o = m.oth;
   const bool metric = metric_units(c);
   const float y3 = ydfac3(c);
   const float deg = degrees_per_radian(c);
@@ -403,7 +381,7 @@ void write_end_of_run_report(Model& m) {
   std::string out;
 
   // Mean annual transports over the run, in thousands.
-  compute_mean_annual_transports(m);
+  write_mean_annual_transport_records(m);
   put_blank_line(out);
   put_line(out, metric ? " MEAN NET ANNUAL TRANSPORT (M3/1000) "
                        : " MEAN NET ANNUAL TRANSPORT (YARDS3/1000)");
@@ -480,7 +458,6 @@ void write_end_of_run_report(Model& m) {
   }
 
   // Volume change from the final shoreline.
-  compute_volume_change(m);
   put_blank_line(out);
   put_line(out, metric ? " CALCULATED VOLUME CHANGE (M3 PER GRID CELL) "
                        : " CALCULATED VOLUME CHANGE (CY PER GRID CELL) ");
@@ -505,9 +482,9 @@ void write_end_of_run_report(Model& m) {
 }
 
 // Filled in with the breakwater structures.
-void write_breakwater_kt_statistics(Model&) {}
+void write_breakwater_kt_statistics(const Model&) {}
 
 // Filled in with the sediment budget structures.
-void write_sediment_budget(Model&) {}
+void write_sediment_budget(const Model&) {}
 
 }  // namespace shoalix

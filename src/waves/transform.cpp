@@ -4,9 +4,7 @@
 #include <string>
 
 #include "core/errors.hpp"
-#include "core/fixed_format.hpp"
 #include "model/model.hpp"
-#include "output/report_layout.hpp"
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"
 #include "waves/offin.hpp"
@@ -217,29 +215,9 @@ void smooth_breaking_field(Model& m) {
   }
 }
 
-// The combined breaking field of the last step of the run.
-void print_last_step_waves(Model& m) {
-  const A2Cfg& c = m.cfg;
-  const A2Other& o = m.oth;
-  const int nw = c.NX + 1;
-  std::string out;
-  put_blank_line(out);
-  put_blank_line(out);
-  put_line(out, FreeRecord() << "********************");
-  put_line(out, FreeRecord() << " LAST TIME STEP. DIFFRACTED WAVES ALONGSHORE");
-  put_blank_line(out);
-  put_dated_header(out, " BREAKING WAVE HEIGHT " + text_of_width(c.WAVUNITS, 6) + " DATE IS ",
-                   c.CURDAT);
-  put_v7_2(out, nw, [&](int i) { return o.HBTOT(i) / c.WAVFAC; });
-  put_blank_line(out);
-  put_dated_header(out, " BREAKING WAVE ANGLE TO X-AXIS (Deg). DATE IS ", c.CURDAT);
-  put_v7_2(out, nw, [&](int i) { return o.ZBTOT(i) * degrees_per_radian(c); });
-  m.io.print.write(out);
-}
-
 }  // namespace
 
-void combine_breaking_waves(Model& m) {
+bool combine_breaking_waves(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nw = c.NX + 1;
@@ -260,11 +238,9 @@ void combine_breaking_waves(Model& m) {
       }
     }
     HZSUM(m, k, m.spd.NWINOPEN, 1, nw);
-    if (k == m.spd.NWINOPEN) {
-      smooth_breaking_field(m);
-      if (c.IT == c.NTS) print_last_step_waves(m);
-    }
+    if (k == m.spd.NWINOPEN) smooth_breaking_field(m);
   }
+  return k >= 1 && k == m.spd.NWINOPEN;
 }
 
 void breaking_kinematics(Model& m) {

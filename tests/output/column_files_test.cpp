@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "driver/bookkeeping.hpp"
 #include "output/output_fixture.hpp"
-#include "output/volumes.hpp"
 
 namespace shoalix {
 namespace {
@@ -138,6 +138,7 @@ TEST(ColumnFiles, TransportVolumeAndMeanAnnualRecords) {
   open_column_files(t.m);
   write_transport_volume_records(t.m, 1000.0f);
   compute_mean_annual_transports(t.m);
+  write_mean_annual_transport_records(t.m);
 
   EXPECT_DOUBLE_EQ(o.QNMEAN(1), 1000.0 / 365.0 * 365.25);
   EXPECT_DOUBLE_EQ(o.QRMEAN(2), 365.25);

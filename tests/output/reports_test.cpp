@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/bookkeeping.hpp"
 #include "output/column_files.hpp"
 #include "output/output_fixture.hpp"
 #include "output/report_layout.hpp"
-#include "output/volumes.hpp"
 
 namespace shoalix {
 namespace {
@@ -272,7 +272,11 @@ TEST(AnniversaryReport, ScalesLargeVolumesForPrintingOnly) {
     t.m.xrw.HRF(2) = 2.0f;
     t.m.xrw.ZRFPRTOUT(2) = -12.5f;
     open_column_files(t.m);
+    // The time loop's order: the bookkeeping scales, the report prints, the
+    // volumes start again from 0.
+    prepare_anniversary_volumes(t.m);
     write_anniversary_report(t.m);
+    reset_anniversary_volumes(t.m);
 
     EXPECT_FLOAT_EQ(o.YDIFF(1), 2.5f);
     for (int i = 1; i <= 2; ++i) {
@@ -334,6 +338,7 @@ TEST(AnniversaryReport, CustomaryHeaders) {
   OutputModel t(1, /*metric=*/false);
   t.m.oth.VGTOT(1) = 150000.0f;
   open_column_files(t.m);
+  prepare_anniversary_volumes(t.m);
   write_anniversary_report(t.m);
   const auto lines = t.print_lines();
   for (const char* h : {" GROSS TRANSPORT VOLUME (YARDS3/1000) FROM 20000101 TO 20010101",
@@ -379,6 +384,8 @@ TEST(EndOfRunReport, SectionsInOrder) {
   t.m.osw.TOFF = 8.0f;
   t.m.osw.NANGOUT = 3;
   open_column_files(t.m);
+  compute_mean_annual_transports(t.m);
+  compute_volume_change(t.m);
   write_end_of_run_report(t.m);
 
   const auto lines = t.print_lines();
