@@ -155,7 +155,7 @@ void read_shoreline_and_contour(Model& m) {
   A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nx = c.NX;
-  const bool contour = c.IREG == 1 || c.IREG == 3;
+  const bool contour = c.IREG == ireg::REGIONAL || c.IREG == ireg::FIXED_OFFSHORE;
   std::vector<double> y(static_cast<std::size_t>(nx), 0.0), reg(static_cast<std::size_t>(nx), 0.0);
   skip_header(m.io.shoreline);
   if (contour) skip_header(m.io.regional);
@@ -173,14 +173,14 @@ void read_shoreline_and_contour(Model& m) {
   for (int i = 1; i <= nx; ++i) {
     o.Y(i) = y[static_cast<std::size_t>(i - 1)];
     c.YREG(i) = static_cast<float>(reg[static_cast<std::size_t>(i - 1)]);
-    if (c.IREG == 3) {
+    if (c.IREG == ireg::FIXED_OFFSHORE) {
       o.YOFF(i) = c.YREG(i);
       c.YREG(i) = 0.0f;
     }
     if (c.LENFAC < 0.5f) {
       o.Y(i) *= c.LENFAC;
       c.YREG(i) *= c.LENFAC;
-      if (c.IREG == 3) o.YOFF(i) *= c.LENFAC;
+      if (c.IREG == ireg::FIXED_OFFSHORE) o.YOFF(i) *= c.LENFAC;
     }
   }
 }
@@ -199,7 +199,7 @@ void structures_relative_to_contour(Model& m) {
   A2Spd& s = m.spd;
   for (int i = 1; i <= dim::MAXGROINS; ++i) s.YDGTMP(i) = s.YGR(i);
   for (int i = 1; i <= dim::MAXNDG; ++i) s.YNDGTMP(i) = s.YNDG(i);
-  if (c.IREG == 1 || c.IREG == 2) {
+  if (c.IREG == ireg::REGIONAL || c.IREG == ireg::AS_NONE) {
     for (int k = 1; k <= s.NNDG; ++k) s.YNDG(k) -= contour_at_wall(c, s.IXNDG(k));
     for (int k = 1; k <= s.NDGS; ++k) s.YDG(k) -= contour_at_wall(c, s.IXDG(k));
     for (int k = 1; k <= s.NTIP; ++k)

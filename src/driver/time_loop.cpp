@@ -49,9 +49,9 @@ void wave_of_the_step(Model& m) {
       c.IWAVEVT = 1;
       if (c.NWAVREC > 0) write_wave_cycling_block(m);
     }
-    if (m.osw.ISTEEPW == 1 || (c.PRWARN && m.osw.ISTEEPW == 2)) {
+    if (m.osw.ISTEEPW == isteepw::FIRST || (c.PRWARN && m.osw.ISTEEPW == isteepw::AGAIN)) {
       m.print(FreeRecord() << " DATE IS " << c.CURDAT << ".  TIME STEP IS " << c.IT);
-      m.osw.ISTEEPW = -1;
+      m.osw.ISTEEPW = isteepw::WRITTEN;
     }
   }
   // The transformation turns the reference angles in place: every step of a

@@ -419,8 +419,8 @@ const std::vector<ConfigKey> kKeys = {
         if (k < NBW) {
           ++k;
           l.m.spd.KTMETDB(k) = v;
-          if (v == 0 || v == 1) l.m.spd.PDB(k) = 1.0f;
-          if (v == 2) l.m.spd.D50DB(k) = 0.0f;
+          if (v == ktmetdb::RUBBLE_MOUND || v == ktmetdb::SUBMERGED) l.m.spd.PDB(k) = 1.0f;
+          if (v == ktmetdb::CREST_WIDTH) l.m.spd.D50DB(k) = 0.0f;
         }
         l.m.spd.KTVAR = 1),
     KEY("HDB", Real, "breakwaters", "none", append_real(l, "HDB", l.m.spd.HDB, NBW, false)),

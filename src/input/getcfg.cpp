@@ -47,14 +47,15 @@ void sort_groin_lists(A2Spd& s) {
   reorder(s.PDG, s.INDXDG, ndg);
 }
 
-// "(ft)" or "(m)": left-justified and lower-cased in place; returns 2 for
-// feet, 1 for metres and 0 for anything else.
+// "(ft)" or "(m)": left-justified and lower-cased in place; returns
+// iunits::CUSTOMARY for feet, iunits::METRIC for metres and 0 for anything
+// else.
 int unit_system(std::string& text) {
   text.resize(6, ' ');
   LHJUST(text, 6);
   LOCASE(text, 6);
-  if (text.substr(1, 2) == "ft") return 2;
-  if (text[1] == 'm') return 1;
+  if (text.substr(1, 2) == "ft") return iunits::CUSTOMARY;
+  if (text[1] == 'm') return iunits::METRIC;
   return 0;
 }
 
@@ -157,13 +158,13 @@ int GETCFG(Model& m, const std::string& path) {
   c.PRWARNI = c.PRWARN ? 1 : 0;
 
   switch (unit_system(c.GENUNITS)) {
-    case 2: c.IUNITS = 2; c.VOLUNIT = "CY"; break;
-    case 1: c.IUNITS = 1; c.VOLUNIT = "M3"; break;
+    case iunits::CUSTOMARY: c.IUNITS = iunits::CUSTOMARY; c.VOLUNIT = "CY"; break;
+    case iunits::METRIC: c.IUNITS = iunits::METRIC; c.VOLUNIT = "M3"; break;
     default: ERRGEN("GENUNITS must be (ft) or (m)");
   }
   switch (unit_system(c.WAVUNITS)) {
-    case 2: c.WAVFAC = 0.3048f; break;
-    case 1: c.WAVFAC = 1.0f; break;
+    case iunits::CUSTOMARY: c.WAVFAC = 0.3048f; break;
+    case iunits::METRIC: c.WAVFAC = 1.0f; break;
     default: ERRGEN("WAVUNITS must be (ft) or (m)");
   }
   if (c.SIMDATE < c.SIMDATS) ERRGEN("SIMDATE must be >= SIMDATS");

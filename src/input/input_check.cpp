@@ -242,7 +242,7 @@ int INPUT(Model& m, const std::string& path) {
   if (GETCFG(m, path) != 1) return 0;
 
   // 2. Length and volume factors.
-  if (c.IUNITS == 2) {
+  if (c.IUNITS == iunits::CUSTOMARY) {
     c.LENFAC = 0.3048f;
     c.YDFAC = 0.9144f;
   } else {

@@ -16,15 +16,19 @@ namespace shoalix {
 // Files of one run. Input streams are opened by the configuration reader as
 // their keys are read and stay open for the whole run.
 struct Io {
-  std::ostream* console = nullptr;
-  OutputText print;  // the printable report
+  std::ostream* console = nullptr;   // standard output of the run
+  OutputText print;                  // the printable report (PRFILE)
+  // Initial shoreline (INIFILE), regional contour (REGFILE), water level
+  // (WLFILE) and bypass event (BYPFILE) files.
   InputText shoreline, regional, water_level, bypass_events;
-  std::vector<InputText> wave;       // one per WAVEID line
+  std::vector<InputText> wave;       // wave files, one per WAVEID line, in order
   std::vector<int> wave_dated;       // 1 when the line's record count was not 0
-  std::vector<InputText> tide;       // one per TIDEFILE line
-  // Column files.
+  std::vector<InputText> tide;       // tidal current files, one per TIDEFILE line
+  // Column files: shoreline, net transport rate, offshore contour, mean
+  // annual net, right and left transport, volume change per cell and per
+  // unit length.
   OutputText slo, qtr, off, mqn, mqr, mql, vcc, vcx;
-  std::vector<OutputText> inlet_volume;
+  std::vector<OutputText> inlet_volume;  // one per inlet (not yet written)
   // Text buffer reused for the column-file records (no allocation per
   // record).
   std::string record_buffer;
@@ -34,15 +38,15 @@ struct Io {
 };
 
 struct Model {
-  A2Cfg cfg;
-  A2Spd spd;
-  A2Dwl dwl;
-  A2Tid tid;
-  A2Xrw xrw;
-  A2Osw osw;
-  A2Other oth;
-  TimeStepControl adapt;
-  BudgetDefs budget;
+  A2Cfg cfg;              // configuration and run control
+  A2Spd spd;              // structures and the other spatial features
+  A2Dwl dwl;              // water level series
+  A2Tid tid;              // tidal current series
+  A2Xrw xrw;              // wave stations and the reference wave
+  A2Osw osw;              // offshore wave records and the wave of the step
+  A2Other oth;            // shoreline, breaking waves, transport, volumes, clock
+  TimeStepControl adapt;  // adaptive time step, as the reader hands it back
+  BudgetDefs budget;      // sediment budget cells and arrows, as the reader hands them back
   // The files are not part of the state: a report is written through a
   // const Model, so writing one can change nothing but the files.
   mutable Io io;

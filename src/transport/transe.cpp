@@ -16,11 +16,20 @@ namespace {
 constexpr int first_wall = 1;
 
 // A groin code that blocks the longshore transport at its wall: an active
-// groin, diffracting or not, or an inactive (short) diffracting groin.
-bool blocks(int ldg) {
-  const int a = std::abs(ldg);
-  return a == 1 || a == 3;
+// groin, diffracting or not, or an inactive (short) diffracting groin
+// (|LDG| 1 or 3).
+bool blocks(int code) {
+  const int a = std::abs(code);
+  return a == ldg::DIFFRACTING || a == ldg::INACTIVE;
 }
+
+// A diffracting groin, active or not, at the wall: the transport gradient
+// and the breakwater diversion stop there.
+bool diffracting_groin(int code) { return code == ldg::DIFFRACTING || code == ldg::INACTIVE; }
+
+// An active groin, diffracting or not: its passing share raises the
+// high-angle limit next to it.
+bool active_groin(int code) { return code == ldg::DIFFRACTING || code == ldg::NON_DIFFRACTING; }
 
 // 1. Factors of the step and cleared transport.
 void step_factors(Model& m, float DTS) {
@@ -48,14 +57,14 @@ float gradient_term(const Model& m, int i, int last_wall) {
   auto UM2 = [&](int j) { return o.UM(j) * o.UM(j); };
   auto at_breakwater = [&](int j) { return o.DBY(j) <= o.Y(j); };
 
-  if (o.ITRAP(i) == 1 || i == first_wall || i == last_wall || s.LDG(i) == 1 || s.LDG(i) == 3 ||
-      s.LDB(i) == -1)
+  if (o.ITRAP(i) == 1 || i == first_wall || i == last_wall || diffracting_groin(s.LDG(i)) ||
+      s.LDB(i) == ldb::TOMBOLO)
     return 0.0f;
-  if (blocks(s.LDG(i + 1)) || i == NX || s.LDB(i + 1) == -1) {
+  if (blocks(s.LDG(i + 1)) || i == NX || s.LDB(i + 1) == ldb::TOMBOLO) {
     if (at_breakwater(i) || at_breakwater(i - 1)) return 0.0f;
     return 2.0f * (UM2(i) - UM2(i - 1));
   }
-  if (blocks(s.LDG(i - 1)) || i == 2 || s.LDB(i - 1) == -1) {
+  if (blocks(s.LDG(i - 1)) || i == 2 || s.LDB(i - 1) == ldb::TOMBOLO) {
     if (at_breakwater(i + 1) || at_breakwater(i)) return 0.0f;
     return 2.0f * (UM2(i + 1) - UM2(i));
   }
@@ -96,11 +105,13 @@ void breakwater_diversion(Model& m, int i) {
   const A2Cfg& c = m.cfg;
   const A2Spd& s = m.spd;
   A2Other& o = m.oth;
+  // A breakwater seaward of the shoreline or a tombolo (|LDB| 1) beside a
+  // cell without one.
   const int b = std::abs(s.LDB(i));
   const int cl = std::abs(s.LDB(i - 1));
   int j = 0;
-  if (b == 1 && cl == 0 && o.Q(i) > 0.0f) j = i;          // enters the lee from the left
-  else if (b == 0 && cl == 1 && o.Q(i) < 0.0f) j = i - 1;  // enters the lee from the right
+  if (b == ldb::SEAWARD && cl == ldb::NONE && o.Q(i) > 0.0f) j = i;          // enters the lee from the left
+  else if (b == ldb::NONE && cl == ldb::SEAWARD && o.Q(i) < 0.0f) j = i - 1;  // enters the lee from the right
   else return;
   const float d = static_cast<float>(o.DBY(j) - (o.Y(i) + o.Y(i - 1)) / 2.0);
   const float DBW = d >= 0.0f ? c.APROF * std::pow(d, 0.667f) : 0.0f;
@@ -130,10 +141,11 @@ void wall_transports(Model& m, int last_wall) {
   auto alpha_at = [&](int i) { return o.ZBTOT(i) - o.ZSC(i); };
 
   int k = s.NGR > 0 ? 1 : -1;  // next groin
-  int last_groin_wall = 0, last_groin_k = 0, last_groin_mag = 0;
+  int last_groin_wall = 0, last_groin_k = 0;
+  bool last_groin_active = false;
   // Factor of the high-angle limit at wall j in the ascending pass.
   auto ascending_factor = [&](int j) {
-    return (j == last_groin_wall && last_groin_mag == 1) ? 1.1f * s.PBG(last_groin_k) : 1.1f;
+    return (j == last_groin_wall && last_groin_active) ? 1.1f * s.PBG(last_groin_k) : 1.1f;
   };
 
   for (int i = 1; i <= NX + 1; ++i) {
@@ -150,15 +162,14 @@ void wall_transports(Model& m, int last_wall) {
 
     // Groin: only the passing fraction crosses the wall.
     if (groin_wall) {
-      const int mag = std::abs(s.LDG(i));
-      if (mag == 1 || mag == 3) o.Q(i) = s.PBG(k) * o.Q(i);
+      if (blocks(s.LDG(i))) o.Q(i) = s.PBG(k) * o.Q(i);
       last_groin_wall = i;
       last_groin_k = k;
-      last_groin_mag = mag;
+      last_groin_active = active_groin(s.LDG(i));
       k = k < s.NGR ? k + 1 : -1;
     }
 
-    if (i > 1 && i <= NX && s.LDG(i) != 1 && s.LDG(i) != 3) breakwater_diversion(m, i);
+    if (i > 1 && i <= NX && !diffracting_groin(s.LDG(i))) breakwater_diversion(m, i);
 
     if (alpha > half_pi && i > first_wall) {
       if (alpha_at(i - 1) < -half_pi) {
@@ -178,8 +189,8 @@ void wall_transports(Model& m, int last_wall) {
     while (kd > 0 && s.IXGR(kd) > i) --kd;
     if (!(alpha_at(i) < -half_pi)) continue;
     if (alpha_at(i + 1) > half_pi && i + 1 > first_wall) continue;  // exchanged above
-    const bool groin_mag1 = kd > 0 && s.IXGR(kd) == i && std::abs(s.LDG(i)) == 1;
-    const float f = groin_mag1 ? 1.1f * s.PBG(kd) : 1.1f;
+    const bool active = kd > 0 && s.IXGR(kd) == i && active_groin(s.LDG(i));
+    const float f = active ? 1.1f * s.PBG(kd) : 1.1f;
     o.Q(i) = f * o.Q(i + 1);
   }
 }
@@ -214,7 +225,7 @@ void inlet_handoff(Model& m, float DTS) {
     if (L - 1 < 1 || o.Q(L - 1) <= 0.0f) {
       o.Q(L) = 0.0f;
     } else {
-      if (s.LDG(L) == 0 || s.LDG(L) == 4) o.Q(L) = o.Q(L - 1);
+      if (s.LDG(L) == ldg::OPEN || s.LDG(L) == ldg::UNDER_BREAKWATER) o.Q(L) = o.Q(L - 1);
       (void)INLET(m, +1, o.Q(L), k, DTS);
     }
 
@@ -222,7 +233,7 @@ void inlet_handoff(Model& m, float DTS) {
     if (R + 1 > NX + 1 || o.Q(R + 1) >= 0.0f) {
       o.Q(R) = 0.0f;
     } else {
-      if (s.LDG(R) == 0 || s.LDG(R) == 4) o.Q(R) = o.Q(R + 1);
+      if (s.LDG(R) == ldg::OPEN || s.LDG(R) == ldg::UNDER_BREAKWATER) o.Q(R) = o.Q(R + 1);
       (void)INLET(m, -1, o.Q(R), k, DTS);
     }
   }

@@ -32,7 +32,7 @@ void offshore_contour(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nx = c.NX;
-  if (c.IREG != 3) {
+  if (c.IREG != ireg::FIXED_OFFSHORE) {
     std::string note;
     OFFIN(o.YOFFIN, o.YOFF, nx, m.cfg.ISMOOTH, &note);
     if (!note.empty()) m.print(FreeRecord() << note);
@@ -104,20 +104,20 @@ void shoreline_orientation(Model& m) {
     if (next <= s.NGR && i == s.IXGR(next)) {
       // At a groin the orientation is the mean over the groin cell and its
       // neighbours (the right neighbour still holds its previous value).
-      if (i > 1 && s.LDG(i) != -2 && s.LDG(i) != 3)
+      if (i > 1 && s.LDG(i) != ldg::NON_DIFFRACTING_BURIED && s.LDG(i) != ldg::INACTIVE)
         o.ZSC(i) = (o.ZSC(i - 1) + o.ZSC(i) + o.ZSC(i + 1)) / 3.0f;
       ++next;
     }
   }
   o.ZSC(nx + 1) = o.ZSC(nx);
-  if (s.LDG(1) == 1 || s.LDG(1) == -1) {
-    o.ZSC(1) = c.LBCTYPE == 2
+  if (s.LDG(1) == ldg::DIFFRACTING || s.LDG(1) == ldg::NON_DIFFRACTING) {
+    o.ZSC(1) = c.LBCTYPE == bctype::GROIN_NORMAL
                    ? 0.0f
                    : static_cast<float>(std::atan((o.Y(1) - (s.YGR(1) - c.LGROINY)) / c.DX(1)));
   }
-  if (s.LDG(nx + 1) == 1 || s.LDG(nx + 1) == -1) {
+  if (s.LDG(nx + 1) == ldg::DIFFRACTING || s.LDG(nx + 1) == ldg::NON_DIFFRACTING) {
     o.ZSC(nx + 1) =
-        c.RBCTYPE == 2
+        c.RBCTYPE == bctype::GROIN_NORMAL
             ? 0.0f
             : static_cast<float>(std::atan(((s.YGR(s.NGR) - c.RGROINY) - o.Y(nx)) / c.DX(nx)));
   }
@@ -195,13 +195,13 @@ void smooth_breaking_field(Model& m) {
   A2Other& o = m.oth;
   for (int i = 2; i <= nx; ++i) {
     o.ITRAP(i) = 0;
-    if (s.LDG(i) == 1 || (s.LDB(i - 1) == -1 && s.LDB(i) == -1)) {
+    if (s.LDG(i) == ldg::DIFFRACTING || (s.LDB(i - 1) == ldb::TOMBOLO && s.LDB(i) == ldb::TOMBOLO)) {
       o.HB2(i) = o.HBTOT(i);
       o.ZB2(i) = o.ZBTOT(i);
-    } else if (s.LDG(i + 1) == 1 || s.LDB(i) == -1) {
+    } else if (s.LDG(i + 1) == ldg::DIFFRACTING || s.LDB(i) == ldb::TOMBOLO) {
       o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i - 1)) / 4.0f;
       o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i - 1)) / 4.0f;
-    } else if (s.LDG(i - 1) == 1 || s.LDB(i - 1) == -1) {
+    } else if (s.LDG(i - 1) == ldg::DIFFRACTING || s.LDB(i - 1) == ldb::TOMBOLO) {
       o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i + 1)) / 4.0f;
       o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i + 1)) / 4.0f;
     } else {

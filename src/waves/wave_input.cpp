@@ -122,15 +122,15 @@ void regional_contour_orientation(Model& m) {
     const float mean = sum / static_cast<float>(last - first + 1);
     for (int j = first; j <= last; ++j) x.YREGANG(j) = mean;
   };
-  if (c.WAVREGANG == 0) {
+  if (c.WAVREGANG == wavregang::WINDOWS) {
     int w = c.IWAVREGSMOOTH;
     if (w <= 0 || w > nx) w = nx;
     // Complete windows of w cells from cell 1 take their mean; the cells
     // after the last complete window keep their own value.
     for (int end = w; end <= nx; end += w) mean_over(end - w + 1, end);
-  } else if (c.WAVREGANG == 1) {
+  } else if (c.WAVREGANG == wavregang::WHOLE_GRID) {
     mean_over(1, nx);
-  } else if (c.WAVREGANG == 2) {
+  } else if (c.WAVREGANG == wavregang::BY_STATIONS) {
     // Windows end midway between consecutive stations; the last ends at NX.
     int first = 1;
     for (int k = 1; first <= nx; ++k) {
@@ -240,7 +240,7 @@ void WAVIN(Model& m) {
 
     // Angle referred to the regional contour.
     float a_rel = a;
-    if (c.IREG == 1) {
+    if (c.IREG == ireg::REGIONAL) {
       if (a > 90.0f) a -= 180.0f;
       if (a < -90.0f) a += 180.0f;
       a_rel = a - x.YREGANG(i) * 180.0f / PI;
@@ -258,14 +258,14 @@ void WAVIN(Model& m) {
     const float l0 = 1.56f * t * t;
     if (x.HRF(i) / l0 > 0.142f) {
       x.HRF(i) = 0.142f * l0;
-      if (c.PRWARN || o.ISTEEPW == 0) {
+      if (c.PRWARN || o.ISTEEPW == isteepw::NONE) {
         m.print(FreeRecord() << "WARNING. UNPHYSICAL DEEPWATER WAVE STEEPNESS.");
         m.print(FreeRecord() << " WAVE HEIGHT REDUCED TO MATCH HZ/LZ = 0.142");
         m.print(FreeRecord() << " GIVING HZ = " << x.HRF(i) / c.LENFAC);
         m.print_line("");
       }
-      if (o.ISTEEPW == 0) o.ISTEEPW = 1;
-      else if (o.ISTEEPW == -1) o.ISTEEPW = 2;
+      if (o.ISTEEPW == isteepw::NONE) o.ISTEEPW = isteepw::FIRST;
+      else if (o.ISTEEPW == isteepw::WRITTEN) o.ISTEEPW = isteepw::AGAIN;
     }
 
     o.HOFF = x.HRF(i);
