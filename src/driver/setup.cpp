@@ -12,6 +12,7 @@
 #include "model/model.hpp"
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
+#include "transport/transe.hpp"
 #include "transport/ysexp.hpp"
 #include "waves/transform.hpp"
 #include "waves/wave_input.hpp"
@@ -109,7 +110,7 @@ class ValueGroups {
                        std::string(what) + " FILE CONTAINS TOO FEW VALUES");
 }
 
-// Step 5: cell widths and the x coordinate of every cell's right edge.
+// The cell widths and the x coordinate of every cell's right edge.
 void read_cell_widths(Model& m) {
   A2Cfg& c = m.cfg;
   const int nx = c.NX;
@@ -150,7 +151,7 @@ void read_cell_widths(Model& m) {
   for (int i = 2; i <= nx + 1; ++i) c.XCOORD(i) = c.XCOORD(i - 1) + c.DX(i);
 }
 
-// Step 6: initial shoreline and regional contour, read in lock-step groups.
+// The initial shoreline and the regional contour, read in lock-step groups.
 void read_shoreline_and_contour(Model& m) {
   A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
@@ -193,7 +194,8 @@ float contour_at_wall(const A2Cfg& c, int w) {
   return (c.YREG(w) + c.YREG(w - 1)) / 2.0f;
 }
 
-// Step 12: structure positions relative to the regional contour.
+// The structure positions measured from the regional contour (the run
+// summary shows them as given).
 void structures_relative_to_contour(Model& m) {
   A2Cfg& c = m.cfg;
   A2Spd& s = m.spd;
@@ -209,14 +211,6 @@ void structures_relative_to_contour(Model& m) {
       if (s.IXTP(k) >= 1) s.YTP(k) -= contour_at_wall(c, s.IXTP(k));
   }
   for (int k = 1; k <= std::min(s.NDB, dim::MAXBWLIST); ++k) s.TRANBW(k) = s.TRANDB(k);
-}
-
-// Profile shape parameter (m^1/3) from the median grain size in mm.
-float profile_shape(float d50) {
-  if (d50 < 0.4f) return 0.41f * std::pow(d50, 0.94f);
-  if (d50 < 10.0f) return 0.23f * std::pow(d50, 0.32f);
-  if (d50 < 40.0f) return 0.23f * std::pow(d50, 0.28f);
-  return 0.46f * std::pow(d50, 0.11f);
 }
 
 // Stops the run on structures and series whose routines this version lacks,
@@ -240,6 +234,18 @@ void check_available_features(Model& m) {
   ERRGEN("Not available in this version: " + list);
 }
 
+// The shoreline measured from the regional contour; its start, seawardmost
+// and landwardmost positions.
+void start_shoreline(Model& m) {
+  A2Other& o = m.oth;
+  for (int i = 1; i <= m.cfg.NX; ++i) {
+    o.Y(i) -= m.cfg.YREG(i);
+    o.YINIT(i) = o.Y(i);
+    o.YMAX(i) = static_cast<float>(o.Y(i));
+    o.YMIN(i) = static_cast<float>(o.Y(i));
+  }
+}
+
 // An interval divided by DT becomes a step count: it must fit an integer.
 void check_step_count(Model& m, float ratio, const std::string& interval) {
   if (ratio <= dim::MAXSTEPS) return;
@@ -253,45 +259,36 @@ void check_step_count(Model& m, float ratio, const std::string& interval) {
 void setup_run(Model& m, const std::string& executable) {
   A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
-  const int nx = c.NX;
 
-  read_cell_widths(m);                              // 5
-  read_shoreline_and_contour(m);                    // 6
-  regional_contour_orientation(m);                  // 7
-  m.dwl.IWL = 2;                                    // 8: no water-level series
-  read_wave_record_dates(m);                        // 10
+  // The grid, the shoreline and contour, and the dates of the wave records.
+  read_cell_widths(m);
+  read_shoreline_and_contour(m);
+  regional_contour_orientation(m);
+  m.dwl.IWL = 2;  // no water level series is read
+  read_wave_record_dates(m);
   // The clock and every quantity that depends on the time step (the run
   // summary shows the step count).
   start_clock(m);
   check_step_count(m, o.NTSREAL, "THE RUN LENGTH");
-  write_banner(m, executable);                      // 11
+  // The head of the print file and the warnings about the input.
+  write_banner(m, executable);
   write_run_summary(m);
   warn_zero_wave_height_factor(m);
   check_print_dates(m);
-  structures_relative_to_contour(m);                // 12
-  open_column_files(m);                             // 13
+  structures_relative_to_contour(m);
+  open_column_files(m);
 
-  // 14: structure preparation.
-  for (int i = 1; i <= nx; ++i) {                   // (d) initial shoreline bookkeeping
-    o.Y(i) -= c.YREG(i);
-    o.YINIT(i) = o.Y(i);
-    o.YMAX(i) = static_cast<float>(o.Y(i));
-    o.YMIN(i) = static_cast<float>(o.Y(i));
-  }
-  setup_seawall_line(m);                            // (e)
-  for (int i = 1; i <= nx + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);  // (g)
-  c.APROF = profile_shape(c.D50);                   // (h)
-  setup_windows(m);                                 // (i)
+  // Structure preparation.
+  start_shoreline(m);
+  setup_seawall_line(m);
+  for (int i = 1; i <= c.NX + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);
+  setup_transport_constants(m);
+  setup_windows(m);
 
-  write_initial_shoreline(m);                       // 17
+  write_initial_shoreline(m);
+  find_start_wave_record(m);
 
-  // 18: transport constants.
-  c.CKAP1 = (1.0f - 0.4f) * 1.65f * 2.3859324f;
-  for (int i = 1; i <= nx + 1; ++i) c.KAP1N(i) = c.K1N(i) / (16.0f * c.CKAP1);
-
-  find_start_wave_record(m);                        // 20
-
-  // 21: time-step consistency checks.
+  // The time steps against the input series.
   check_wave_time_step(m);
   check_step_count(m, c.DTSAVE / c.DT, "DTSAVE");
   if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) {
@@ -303,7 +300,7 @@ void setup_run(Model& m, const std::string& executable) {
   check_step_count(m, c.DTWAVE / c.DT, "THE WAVE RECORD INTERVAL");
 
   check_available_features(m);
-  m.console(FreeRecord() << "Time Simulation begins ...");  // 26
+  m.console(FreeRecord() << "Time Simulation begins ...");
 }
 
 }  // namespace shoalix

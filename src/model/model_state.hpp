@@ -229,7 +229,7 @@ struct A2Cfg {
   Array1<float> YREG{MAXCELLS};    // regional contour 1..NX, m seaward of the x axis
 
   // Transport constants.
-  float CKAP1 = 0.0f;    // (1 - porosity 0.4) (specific gravity - 1, 1.65) 2.3859324, of KAP1N
+  float CKAP1 = 0.0f;    // (1 - porosity 0.4) (specific gravity - 1, 1.65) 1.416^2.5, of KAP1N
   float APROF = 0.0f;    // equilibrium profile shape parameter A, m^(1/3)
   float VOLSTEP = 0.0f;  // reported volume per m3/s over one step of the current DT
   Array1<float> KAP1N{MAXWALLS};  // K1N / (16 CKAP1), walls 1..NX+1

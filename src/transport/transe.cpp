@@ -31,7 +31,7 @@ bool diffracting_groin(int code) { return code == ldg::DIFFRACTING || code == ld
 // high-angle limit next to it.
 bool active_groin(int code) { return code == ldg::DIFFRACTING || code == ldg::NON_DIFFRACTING; }
 
-// 1. Factors of the step and cleared transport.
+// Factors of the step and cleared transport.
 void step_factors(Model& m, float DTS) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
@@ -48,7 +48,7 @@ void step_factors(Model& m, float DTS) {
   for (int i = 1; i <= NX; ++i) o.YOLD(i) = o.Y(i);
 }
 
-// 2.3 Alongshore difference of UM^2 at wall i, one-sided next to a blocked
+// Alongshore difference of UM^2 at wall i, one-sided next to a blocked
 // neighbour, and zero where the shoreline has reached a breakwater line.
 float gradient_term(const Model& m, int i, int last_wall) {
   const A2Other& o = m.oth;
@@ -72,7 +72,7 @@ float gradient_term(const Model& m, int i, int last_wall) {
   return UM2(i + 1) - UM2(i - 1);
 }
 
-// 2.5 Longshore current and transport at wall i for the wave angle alpha to
+// Longshore current and transport at wall i for the wave angle alpha to
 // the shoreline and the gradient term G. Without tide and gradient this is
 // Q = KAP1N*HBTOT^2*CGTOT*sin(2 alpha).
 void wall_transport(Model& m, int i, float alpha, float G, float DXW) {
@@ -98,7 +98,7 @@ void wall_transport(Model& m, int i, float alpha, float G, float DXW) {
   }
 }
 
-// 2.7 Up-drift end of a detached breakwater at wall i (1 < i <= NX): part
+// Up-drift end of a detached breakwater at wall i (1 < i <= NX): part
 // of the transport entering the lee is diverted into QDB, the more the
 // shallower the water at the breakwater is compared with the surf zone.
 void breakwater_diversion(Model& m, int i) {
@@ -123,7 +123,7 @@ void breakwater_diversion(Model& m, int i) {
   o.Q(i) = o.Q(i) - o.QDB(i);
 }
 
-// 2. Transport at every wall, in ascending order with a running groin
+// Transport at every wall, in ascending order with a running groin
 // pointer, and the high-angle limit. Waves arriving at more than 90 degrees
 // to the shoreline take the transport of the up-drift neighbour wall raised
 // by 10 % (times the groin factor at a groin wall). For transport toward
@@ -195,7 +195,7 @@ void wall_transports(Model& m, int last_wall) {
   }
 }
 
-// 3. Lateral boundaries. A boundary wall without a groin makes its cell move
+// Lateral boundaries. A boundary wall without a groin makes its cell move
 // by exactly the boundary advance of the step (0 for a pinned beach); a
 // groin on the boundary wall keeps the transport the groin let through.
 void lateral_boundaries(Model& m) {
@@ -211,7 +211,7 @@ void lateral_boundaries(Model& m) {
   if (right_free) o.Q(NX + 1) = o.Q(NX) - RR * c.DX(NX) / o.DD(NX);
 }
 
-// 4. Dredging and the hand-off of the transport that reaches each inlet.
+// Dredging and the hand-off of the transport that reaches each inlet.
 // An inlet side takes sediment only when the neighbouring wall outside it
 // carries sediment toward it; an inlet at a grid end has no such wall.
 void inlet_handoff(Model& m, float DTS) {
@@ -239,7 +239,7 @@ void inlet_handoff(Model& m, float DTS) {
   }
 }
 
-// 6. Groups of adjoining detached breakwaters: a breakwater whose first cell
+// Groups of adjoining detached breakwaters: a breakwater whose first cell
 // follows the previous one's last cell joins its group.
 void breakwater_groups(Model& m) {
   const A2Spd& s = m.spd;
@@ -256,7 +256,7 @@ void breakwater_groups(Model& m) {
   }
 }
 
-// 7. Inlet walls for reporting: no transport across the inlet's own walls,
+// Inlet walls for reporting: no transport across the inlet's own walls,
 // and the walls outside them show the transport of their neighbours.
 void inlet_walls_for_reporting(Model& m) {
   const A2Spd& s = m.spd;
@@ -272,7 +272,7 @@ void inlet_walls_for_reporting(Model& m) {
   }
 }
 
-// 8. Left-going, right-going and gross transport of the step.
+// Left-going, right-going and gross transport of the step.
 void transport_sums(Model& m, int last_wall) {
   A2Other& o = m.oth;
   for (int i = first_wall; i <= last_wall; ++i) {
@@ -285,7 +285,24 @@ void transport_sums(Model& m, int last_wall) {
   }
 }
 
+// Profile shape parameter (m^1/3) from the median grain size in mm.
+float profile_shape(float d50) {
+  if (d50 < 0.4f) return 0.41f * std::pow(d50, 0.94f);
+  if (d50 < 10.0f) return 0.23f * std::pow(d50, 0.32f);
+  if (d50 < 40.0f) return 0.23f * std::pow(d50, 0.28f);
+  return 0.46f * std::pow(d50, 0.11f);
+}
+
 }  // namespace
+
+void setup_transport_constants(Model& m) {
+  A2Cfg& c = m.cfg;
+  c.APROF = profile_shape(c.D50);
+  // (1 - porosity 0.4) (specific gravity 2.65 - 1) 1.416^2.5, the last for
+  // the significant breaking height in place of the root-mean-square one.
+  c.CKAP1 = (1.0f - 0.4f) * 1.65f * 2.3859324f;
+  for (int i = 1; i <= c.NX + 1; ++i) c.KAP1N(i) = c.K1N(i) / (16.0f * c.CKAP1);
+}
 
 void update_kap2n(Model& m) {
   A2Cfg& c = m.cfg;
