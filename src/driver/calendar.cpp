@@ -41,12 +41,10 @@ void start_clock(Model& m) {
   const double hours = c.NDAYS > 0 ? 24.0 * c.NDAYS : hours_of_ticks(o.DTTICKS) * c.SIMDATE;
   if (hours > 1.0e7 * 24.0 || (c.NDAYS <= 0 && c.SIMDATE > 0 &&
                                o.DTTICKS > std::numeric_limits<Ticks>::max() / c.SIMDATE))
-    stop_with_lines(m, {" ERROR. THE SIMULATION IS TOO LONG.",
-                        " PLEASE CORRECT SIMDATS, SIMDATE OR DT IN YOUR .cfg FILE."});
+    stop(m, Msg::RunTooLong);
   o.TEND = c.NDAYS > 0 ? c.NDAYS * kTicksPerDay : std::max(0, c.SIMDATE) * o.DTTICKS;
   if (o.TEND <= 0)
-    stop_with_lines(m, {" ERROR. THE SIMULATION HAS NO TIME STEPS.",
-                        " PLEASE CORRECT SIMDATS AND SIMDATE IN YOUR .cfg FILE."});
+    stop(m, Msg::RunWithoutSteps);
   o.ELAPSED = 0;
   o.DTWAVETICKS = ticks_of_hours(c.DTWAVE);
   o.TWAVE = 0;

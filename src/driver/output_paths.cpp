@@ -46,9 +46,7 @@ std::vector<NamedFile> output_files(const Model& m) {
 }
 
 [[noreturn]] void clash(Model& m, const NamedFile& out, const NamedFile& other) {
-  stop_with_lines(m, {" ERROR. " + out.role + " WOULD OVERWRITE " + other.role + ".",
-                      " OUTPUT FILE: " + out.path, " SAME FILE:   " + other.path,
-                      " PLEASE CHOOSE OTHER FILE NAMES IN YOUR .cfg FILE."});
+  stop(m, Msg::OutputReplacesFile, {out.role, other.role, out.path, other.path});
 }
 
 }  // namespace
@@ -82,7 +80,7 @@ void open_print_file(Model& m, const std::string& config_path) {
     print.keep_until_open(false);
     return;
   }
-  if (!print.open(trimmed(m.cfg.PRTFIL))) ERRGEN("Cannot not open prtfil file");
+  if (!print.open(trimmed(m.cfg.PRTFIL))) stop(m, Msg::CannotOpenPrintFile);
 }
 
 }  // namespace shoalix

@@ -19,14 +19,13 @@ namespace {
 bool start(Model& m, int argc, char** argv) {
   m.console(FreeRecord() << "Shoalix Model Execution");
   if (argc != 2) {
-    m.console(FreeRecord() << "Please include a valid Shoalix configuration "
-                           << "file on the command line.");
+    report(m, Msg::NoConfigArgument);
     return false;
   }
   const std::string path = argv[1];
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    m.console(FreeRecord() << " --> Cannot find the input file= " << path);
+    report(m, Msg::ConfigNotFound, {path});
     return false;
   }
   if (INPUT(m, path) != 1) return false;

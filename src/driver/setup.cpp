@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.hpp"
 #include "core/free_format.hpp"
 #include "driver/calendar.hpp"
 #include "driver/input_warnings.hpp"
@@ -78,36 +77,23 @@ class ValueGroups {
   BadValue bad_;
 };
 
-// Writes the lines to the console and to the print file, then stops.
-[[noreturn]] void stop_with_file_lines(Model& m, const std::vector<std::string>& lines,
-                                       const std::string& message) {
-  for (const auto& l : lines) m.console(FreeRecord() << l);
-  m.console_line("");
-  for (const auto& l : lines) m.print(FreeRecord() << l);
-  ERRGEN(message);
-}
+// The messages of one shoreline-type file: too few values, an invalid value.
+struct FileStops {
+  Msg too_few;
+  Msg invalid;
+};
 
 // The stop of a shoreline-type file that ends early (or holds a value that
 // cannot be used). A file that does not exist reads as empty; its name is
 // given first so that the user sees why.
 [[noreturn]] void stop_reading(Model& m, const InputText& file, ReadStatus status,
-                               const ValueGroups& groups, const char* routine,
-                               const char* unit, const char* advice, const char* what) {
-  const std::string where = std::string(" ERROR FOUND IN \"") + routine + "\".";
+                               const ValueGroups& groups, FileStops stops) {
   if (status == ReadStatus::BadValue) {
     const auto& bad = groups.bad_value();
-    stop_with_file_lines(
-        m,
-        {where, " FILE " + file.name() + ", CELL " + std::to_string(bad.cell) + ": VALUE " + bad.text,
-         " VALUES MUST BE NUMBERS NOT LARGER THAN 1000000 IN SIZE", advice},
-        std::string(what) + " FILE HOLDS AN INVALID VALUE: " + bad.text);
+    stop(m, stops.invalid, {file.name(), std::to_string(bad.cell), bad.text});
   }
-  if (file.missing()) {
-    m.console(FreeRecord() << " FILE NOT FOUND: " + file.name());
-    m.print(FreeRecord() << " FILE NOT FOUND: " + file.name());
-  }
-  stop_with_file_lines(m, {where, std::string(" FILE \"") + unit + "\" CONTAINS TOO FEW VALUES", advice},
-                       std::string(what) + " FILE CONTAINS TOO FEW VALUES");
+  if (file.missing()) report(m, Msg::FileNotFound, {file.name()});
+  stop(m, stops.too_few);
 }
 
 // The cell widths and the x coordinate of every cell's right edge.
@@ -127,8 +113,7 @@ void read_cell_widths(Model& m) {
         status = groups.read(first, std::min(first + 9, nx), dx);
     }
     if (status != ReadStatus::Ok)
-      stop_reading(m, file, status, groups, "DXIN", "DXDAT", " PLEASE CHANGE IN DATA FILE",
-                   "VARIABLE DX");
+      stop_reading(m, file, status, groups, {Msg::CellWidthsTooFew, Msg::CellWidthsInvalid});
     for (int i = 1; i <= nx; ++i) {
       c.DX(i) = static_cast<float>(dx[static_cast<std::size_t>(i - 1)]);
       if (c.LENFAC < 0.5f) c.DX(i) *= c.LENFAC;
@@ -138,12 +123,10 @@ void read_cell_widths(Model& m) {
   // than a shoreline-file length is no coast (its volumes cannot be printed).
   for (int i = 1; i <= nx; ++i) {
     if (!(c.DX(i) > 0.0f)) {
-      stop_with_lines(m, {" ERROR. CELL WIDTHS MUST BE GREATER THAN ZERO.",
-                          " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."});
+      stop(m, Msg::CellWidthZero);
     }
     if (!(c.DX(i) <= MAX_LENGTH * c.LENFAC)) {
-      stop_with_lines(m, {" ERROR. CELL WIDTHS MUST NOT BE LARGER THAN 1000000.",
-                          " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."});
+      stop(m, Msg::CellWidthTooLarge);
     }
   }
   c.DX(nx + 1) = c.DX(nx);
@@ -165,11 +148,10 @@ void read_shoreline_and_contour(Model& m) {
     const int last = std::min(first + 9, nx);
     ReadStatus status = shoreline.read(first, last, y);
     if (status != ReadStatus::Ok)
-      stop_reading(m, m.io.shoreline, status, shoreline, "SHOIN", "SHORL",
-                   " PLEASE CHANGE IN DATA FILE(S)", "INITIAL SHORELINE");
+      stop_reading(m, m.io.shoreline, status, shoreline,
+                   {Msg::ShorelineTooFew, Msg::ShorelineInvalid});
     if (contour && (status = regional.read(first, last, reg)) != ReadStatus::Ok)
-      stop_reading(m, m.io.regional, status, regional, "SHOIN", "SHORM",
-                   " PLEASE CHANGE IN DATA FILE(S)", "REGIONAL CONTOUR");
+      stop_reading(m, m.io.regional, status, regional, {Msg::ContourTooFew, Msg::ContourInvalid});
   }
   for (int i = 1; i <= nx; ++i) {
     o.Y(i) = y[static_cast<std::size_t>(i - 1)];
@@ -230,8 +212,7 @@ void check_available_features(Model& m) {
   if (missing.empty()) return;
   std::string list;
   for (const auto& f : missing) list += (list.empty() ? "" : ", ") + f;
-  m.print(FreeRecord() << " NOT AVAILABLE IN THIS VERSION: " << list);
-  ERRGEN("Not available in this version: " + list);
+  stop(m, Msg::NotAvailable, {list});
 }
 
 // The shoreline measured from the regional contour; its start, seawardmost
@@ -249,9 +230,7 @@ void start_shoreline(Model& m) {
 // An interval divided by DT becomes a step count: it must fit an integer.
 void check_step_count(Model& m, float ratio, const std::string& interval) {
   if (ratio <= dim::MAXSTEPS) return;
-  stop_with_print_lines(m, {" ERROR. " + interval + " / DT IS TOO MANY TIME STEPS (ABOVE 2147483520).",
-                            " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
-                        "ERROR. " + interval + " / DT is above 2147483520 time steps.");
+  stop(m, Msg::TooManySteps, {interval});
 }
 
 }  // namespace
@@ -291,12 +270,7 @@ void setup_run(Model& m, const std::string& executable) {
   // The time steps against the input series.
   check_wave_time_step(m);
   check_step_count(m, c.DTSAVE / c.DT, "DTSAVE");
-  if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) {
-    const std::vector<std::string> lines = {
-        " ERROR. DTSAVE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
-        " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."};
-    stop_with_print_lines(m, lines, "ERROR. DTSAVE not a multiple of simulation time step.");
-  }
+  if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) stop(m, Msg::DtSaveNotMultiple);
   check_step_count(m, c.DTWAVE / c.DT, "THE WAVE RECORD INTERVAL");
 
   check_available_features(m);

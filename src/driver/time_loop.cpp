@@ -21,20 +21,6 @@ namespace shoalix {
 
 namespace {
 
-void write_wave_cycling_block(Model& m) {
-  const std::string stars(63, '*');
-  m.print(FreeRecord() << std::string(44, ' '));
-  m.print(FreeRecord() << stars);
-  m.print(FreeRecord() << " WARNING: Current wave event exceeds maximum number of wave    ");
-  m.print(FreeRecord() << "          events as specified in control file(*.gen).          ");
-  m.print(FreeRecord() << "          Cycling back to first wave event.                    ");
-  m.print(FreeRecord() << "          Specified maximum number of wave events: " << m.cfg.NWAVREC);
-  m.print(FreeRecord() << " ");
-  m.print(FreeRecord() << "          Current simulation date is:             " << m.cfg.NXTDAT);
-  m.print(FreeRecord() << "          Newly cycled wave event date is:        " << m.osw.YMD1(1));
-  m.print(FreeRecord() << stars);
-}
-
 // The offshore wave of the step: each wave record is read at the first step
 // that starts at or after its time, and reused by the steps until the next.
 void wave_of_the_step(Model& m) {
@@ -47,10 +33,10 @@ void wave_of_the_step(Model& m) {
     // A constant wave (no dated records) never cycles.
     if (c.IWAVEVT > c.NWAVREC) {
       c.IWAVEVT = 1;
-      if (c.NWAVREC > 0) write_wave_cycling_block(m);
+      if (c.NWAVREC > 0) report(m, Msg::WaveCycling, {c.NWAVREC, c.NXTDAT, m.osw.YMD1(1)});
     }
     if (m.osw.ISTEEPW == isteepw::FIRST || (c.PRWARN && m.osw.ISTEEPW == isteepw::AGAIN)) {
-      m.print(FreeRecord() << " DATE IS " << c.CURDAT << ".  TIME STEP IS " << c.IT);
+      report(m, Msg::SteepWaveDate, {c.CURDAT, c.IT});
       m.osw.ISTEEPW = isteepw::WRITTEN;
     }
   }
@@ -154,7 +140,7 @@ bool run_time_loop(Model& m) {
 
 void end_of_run(Model& m, bool stopped_early) {
   write_repeat_count(m);
-  if (stopped_early) m.print(FreeRecord() << " EXECUTION STOPPED DURING TIME STEP" << m.cfg.IT);
+  if (stopped_early) report(m, Msg::StoppedDuringStep, {m.cfg.IT});
   // The state at the end, unless the last step recorded it.
   if (m.oth.TSAVED != m.oth.ELAPSED) write_snapshot(m, m.cfg.NXTDAT, m.oth.ELAPSED);
   compute_mean_annual_transports(m);

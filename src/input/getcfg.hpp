@@ -18,9 +18,11 @@ struct Model;
 int GETCFG(Model& m, const std::string& path);
 
 // Expands one alongshore-varying parameter (values VARIN over segments that
-// end at the cells in NE) into OUT(1..NX+1). Writes `message` to the console
-// and the print file when the whole coast is one segment.
+// end at the cells in NE) into OUT(1..NX+1), each value times `factor`.
+// When the whole coast is one segment, says so on the console and in the
+// print file, naming the keys of the end cells and of the values.
 void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE,
-                     Array1<float>& OUT, float factor, const char* message);
+                     Array1<float>& OUT, float factor, const char* end_key,
+                     const char* values_key);
 
 }  // namespace shoalix

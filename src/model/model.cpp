@@ -10,15 +10,15 @@ void Io::close_all() {
   for (auto& f : inlet_volume) f.close();
 }
 
-void stop_with_lines(Model& m, const std::vector<std::string>& lines) {
-  for (const auto& l : lines) m.console(FreeRecord() << l);
-  ERRGEN(lines.empty() ? std::string_view() : std::string_view(lines.front()));
+void report(const Model& m, Msg id, const std::vector<MsgValue>& values) {
+  const Message& msg = message(id);
+  for (const MsgLine& l : msg.console) m.console_line(message_line(l, values));
+  for (const MsgLine& l : msg.print) m.print_line(message_line(l, values));
 }
 
-void stop_with_print_lines(Model& m, const std::vector<std::string>& lines,
-                           std::string_view message) {
-  for (const auto& l : lines) m.print(FreeRecord() << l);
-  ERRGEN(message);
+void stop(const Model& m, Msg id, const std::vector<MsgValue>& values) {
+  report(m, id, values);
+  ERRGEN(stop_text(message(id), values));
 }
 
 }  // namespace shoalix

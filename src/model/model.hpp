@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fixed_format.hpp"
+#include "core/messages.hpp"
 #include "core/text_file.hpp"
 #include "model/model_state.hpp"
 
@@ -65,11 +66,11 @@ struct Model {
   void print_line(std::string_view text) const { io.print.line(text); }
 };
 
-// Writes each line to the console as one free-format record, then ends the
-// run through ERRGEN with the first line.
-[[noreturn]] void stop_with_lines(Model& m, const std::vector<std::string>& lines);
-// The same, writing the lines to the print file instead of the console.
-[[noreturn]] void stop_with_print_lines(Model& m, const std::vector<std::string>& lines,
-                                        std::string_view message);
+// Writes message `id` of the message table with its values: its console
+// lines, then its print-file lines.
+void report(const Model& m, Msg id, const std::vector<MsgValue>& values = {});
+// Writes message `id` with its values, then ends the run through ERRGEN
+// with its stop text.
+[[noreturn]] void stop(const Model& m, Msg id, const std::vector<MsgValue>& values = {});
 
 }  // namespace shoalix

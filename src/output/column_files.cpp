@@ -1,6 +1,5 @@
 #include "output/column_files.hpp"
 
-#include "core/errors.hpp"
 #include "core/fixed_format.hpp"
 #include "core/text_utils.hpp"
 #include "output/report_layout.hpp"
@@ -68,7 +67,7 @@ void open_column_files(const Model& m) {
                          &m.io.mqr, &m.io.mql, &m.io.vcc, &m.io.vcx};
   const auto names = column_file_names(m.cfg);
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (!files[k]->open(names[k])) ERRGEN("Cannot open output file " + names[k]);
+    if (!files[k]->open(names[k])) stop(m, Msg::CannotOpenOutput, {names[k]});
     files[k]->line(kColumnFiles[k].header);
   }
   // Room for the longest record (NX+1 values of 16 columns).

@@ -126,6 +126,7 @@ void write_run_summary(const Model& m) {
   } else {
     put_line(out, " AMERICAN CUSTOMARY UNITS");
     if (c.WAVFAC == 1.0f) put_line(out, " Wave heights input and reported in meters");
+    // Exact text, the "&" and the blanks of a continued line included.
     put_line(out, " Median Grain Size (D50) input and reported in &    millimeters");
   }
   put_blank_line(out);
@@ -420,6 +421,7 @@ void write_end_of_run_report(const Model& m) {
     put_line(out, " LONGSHORE TRANSPORT FOR LAST TIME STEP *100  (M3/SEC)");
     put_v7_2(out, NX + 1, [&](int i) { return o.QSUM(i) * 100.0f; });
   } else {
+    // Exact text, the "&" of a continued line included.
     put_line(out, " LONGSHORE TRANSPORT FOR LAST TIME STEP *100 (YARDS3/SE&C)");
     put_v7_2(out, NX + 1, [&](int i) { return o.QSUM(i) * 100.0f / y3; });
   }
@@ -448,14 +450,7 @@ void write_end_of_run_report(const Model& m) {
   if (m.spd.KTVAR == 1) write_breakwater_kt_statistics(m);
 
   // Wave records rejected for their angle.
-  if (m.osw.NANGOUT > 0) {
-    m.console_line("WARNING: Wave Angle is greater than 90 deg" + std::string(71, ' ') +
-                   "or less than -90 deg.");
-    m.console(FreeRecord() << "Number of Occurrences : " << m.osw.NANGOUT);
-    put_line(out, "WARNING: Wave Angle is greater than 90 deg" + std::string(65, ' ') +
-                      "or less than -90 deg.");
-    put_line(out, FreeRecord() << "Number of Occurrences : " << m.osw.NANGOUT);
-  }
+  if (m.osw.NANGOUT > 0) report(m, Msg::AnglesRejected, {m.osw.NANGOUT});
 
   // Volume change from the final shoreline.
   put_blank_line(out);

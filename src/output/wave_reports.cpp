@@ -16,6 +16,8 @@ void write_wave_statistics(const Model& m) {
   put_blank_line(out);
   put_blank_line(out);
   put_line(out, " ********************");
+  // Exact text, its odd spelling included: readers of print files search
+  // for it.
   put_line(out, " OUTPUT OF UNDIFFRACTED BREAKING WAVE STATISITCS");
   put_line(out, " N.B. THESE VALUES ARE NOT SMOOTHED!");
   put_line(out, metric ? " AVERAGE UNDIFFRACTED BREAKING WAVE HEIGHTS (M)."

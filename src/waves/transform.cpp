@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/errors.hpp"
 #include "model/model.hpp"
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"
@@ -32,11 +31,8 @@ void offshore_contour(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nx = c.NX;
-  if (c.IREG != ireg::FIXED_OFFSHORE) {
-    std::string note;
-    OFFIN(o.YOFFIN, o.YOFF, nx, m.cfg.ISMOOTH, &note);
-    if (!note.empty()) m.print(FreeRecord() << note);
-  }
+  if (c.IREG != ireg::FIXED_OFFSHORE && OFFIN(o.YOFFIN, o.YOFF, nx, m.cfg.ISMOOTH))
+    report(m, Msg::SmoothingLimited, {std::to_string(nx)});
   auto angle = [&](int a, int b) {
     return std::atan((o.YOFF(b) - o.YOFF(a)) / ((c.DX(b) + c.DX(a)) / 2.0f));
   };
@@ -67,24 +63,15 @@ void check_wave_balance(Model& m) {
     const float ht = x.HRF(i) / x.TRF(i);
     m.oth.DLTZ(i) = 2.28f * x.HRF(i) - 68.5f * ht * ht / c.GRAV;
     if (m.oth.DLTZ(i) <= 0.0f) {
-      m.print(FreeRecord() << " ERROR. BAD BALANCE IN WAVE INPUT PARAMETERS");
-      m.print(FreeRecord() << " CAUSING DLTZ TO BE ZERO OR NEGATIVE.");
-      m.print(FreeRecord() << " PLEASE CHECK YOUR WAVE INPUT PARAMETERS.");
-      m.print(FreeRecord() << " CURRENT TIME STEP:" << c.IT);
-      m.print(FreeRecord() << " CURRENT INDEX:" << i);
+      // The reference wave of every cell, each list as free-format numbers.
       FreeRecord h, t, z;
-      h << " HRF:";
-      t << " TRF:";
-      z << " ZRFPRTOUT:";
       for (int j = 1; j <= c.NX; ++j) {
         h << x.HRF(j);
         t << x.TRF(j);
         z << x.ZRFPRTOUT(j);
       }
-      m.print(h);
-      m.print(t);
-      m.print(z);
-      ERRGEN("ERROR. DLTZ is negative. Please check input wave parameters.");
+      stop(m, Msg::BadWaveBalance,
+           {c.IT, i, h.str().substr(1), t.str().substr(1), z.str().substr(1)});
     }
   }
 }

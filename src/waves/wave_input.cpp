@@ -4,19 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "core/errors.hpp"
 #include "core/free_format.hpp"
 #include "model/model.hpp"
 
 namespace shoalix {
 
 namespace {
-
-// Writes a line to the console and to the print file.
-void tell(Model& m, const std::string& text) {
-  m.console(FreeRecord() << text);
-  m.print(FreeRecord() << text);
-}
 
 // Reads one record, one line, of n values from a wave file into v. Stops the
 // run at the end of the file (saying first when the file does not exist), on
@@ -26,19 +19,17 @@ void tell(Model& m, const std::string& text) {
 void read_wave_record(Model& m, InputText& file, int n, double* v) {
   std::string line;
   if (!file.read_line(line)) {
-    if (file.missing()) tell(m, " FILE NOT FOUND: " + file.name());
-    ERRGEN("End of wave file reached: " + file.name());
+    if (file.missing()) report(m, Msg::FileNotFound, {file.name()});
+    stop(m, Msg::WaveFileEnd, {file.name()});
   }
   int given = 0;
   const ReadStatus status = read_record_items(line, n, [&](int i, const std::string& text) {
     ++given;
     return parse_real(text, v[i - 1]);
   });
-  const std::string record = "record " + std::to_string(file.line_number());
   if (status != ReadStatus::Ok || given < n) {
-    tell(m, " WAVE FILE " + file.name() + ", " + record + ": " + line.substr(0, 80));
-    if (status != ReadStatus::Ok) ERRGEN("Invalid data in wave " + record + " of file " + file.name());
-    ERRGEN("Wave " + record + " holds fewer than " + std::to_string(n) + " values: " + file.name());
+    stop(m, status != ReadStatus::Ok ? Msg::WaveRecordInvalid : Msg::WaveRecordShort,
+         {file.name(), std::to_string(file.line_number()), line.substr(0, 80), std::to_string(n)});
   }
 }
 
@@ -50,21 +41,21 @@ void read_wave_record_dates(Model& m) {
   A2Cfg& c = m.cfg;
   A2Osw& o = m.osw;
   if (c.NUMWAVES < 1 || c.NUMWAVES > static_cast<int>(m.io.wave.size()))
-    ERRGEN("NUMWAVES must be from 1 to the number of WAVEID lines");
+    stop(m, Msg::BadNumWaves);
   // The stations index the grid: each must stand on a wall of it, in
   // alongshore order.
   for (int n = 1; n <= c.NUMWAVES; ++n) {
     const int cell = m.xrw.IWBND(n);
     if (cell < 1 || cell > c.NX + 1 || (n > 1 && cell <= m.xrw.IWBND(n - 1)))
-      ERRGEN("WAVEID cells must lie from 1 to NX+1 in ascending order");
+      stop(m, Msg::BadStationCells);
     // The depth sets the wave number of every wall near the station.
     if (!(m.xrw.WMDEP(n) > 0.0f))
-      ERRGEN("WAVEID depth must be > 0 (station " + std::to_string(n) + ")");
+      stop(m, Msg::BadStationDepth, {std::to_string(n)});
   }
   if (c.NWAVREC < 0 || c.NWAVREC > dim::MAXWAVEREC)
-    ERRGEN("Wave record count must be from 0 to " + std::to_string(dim::MAXWAVEREC));
+    stop(m, Msg::BadRecordCount, {std::to_string(dim::MAXWAVEREC)});
   if (c.NWAVREC >= 1) {
-    if (c.NWAVREC < 2) ERRGEN("At least two dated wave records are needed for the wave interval");
+    if (c.NWAVREC < 2) stop(m, Msg::TooFewWaveRecords);
     o.YMD1.resize(c.NWAVREC);
     o.HM1.resize(c.NWAVREC);
     InputText& file = m.io.wave.back();
@@ -72,8 +63,7 @@ void read_wave_record_dates(Model& m) {
       double v[5];
       read_wave_record(m, file, 5, v);
       if (!whole(v[0]) || !whole(v[1]) || std::fabs(v[1]) > 32767.0)
-        ERRGEN("Invalid date or time in wave record " + std::to_string(file.line_number()) +
-               " of file " + file.name());
+        stop(m, Msg::BadRecordDate, {std::to_string(file.line_number()), file.name()});
       o.YMD1(k) = static_cast<int>(v[0]);
       o.HM1(k) = static_cast<std::int16_t>(v[1]);
     }
@@ -85,16 +75,8 @@ void read_wave_record_dates(Model& m) {
     if (o.YMD1(1) != o.YMD1(2)) {
       const int y1 = o.YMD1(1) / 10000, y2 = o.YMD1(2) / 10000;
       const int mo1 = o.YMD1(1) / 100 - 100 * y1, mo2 = o.YMD1(2) / 100 - 100 * y2;
-      if (y1 != y2) {
-        stop_with_print_lines(m, {" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
-                                  " review and revise your input wave files."},
-                              "ERROR. Wave time step exceeds one year.");
-      }
-      if (mo1 != mo2) {
-        stop_with_print_lines(m, {" ERROR.  Time step in WAVEFILE exceeds one month.  Please",
-                                  " review and revise your input wave files."},
-                              "ERROR. Wave time step exceeds one month.");
-      }
+      if (y1 != y2) stop(m, Msg::WaveStepOverYear);
+      if (mo1 != mo2) stop(m, Msg::WaveStepOverMonth);
       const int d1 = o.YMD1(1) % 100, d2 = o.YMD1(2) % 100;
       minutes += 60 * static_cast<int>(24.0f * static_cast<float>(d2 - d1));
     }
@@ -146,18 +128,8 @@ void regional_contour_orientation(Model& m) {
 
 void check_wave_time_step(Model& m) {
   const A2Cfg& c = m.cfg;
-  if (c.DT > c.DTWAVE) {
-    stop_with_print_lines(
-        m, {" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WAVE FILE.",
-            " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
-        "ERROR. Simulation time step greater than wave time step");
-  }
-  if (std::fmod(1000.0f * c.DTWAVE, 1000.0f * c.DT) != 0.0f) {
-    stop_with_print_lines(
-        m, {" ERROR. TIME STEP IN WAVE FILE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
-            " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
-        "ERROR. Wave time step not a multiple of simulation time step");
-  }
+  if (c.DT > c.DTWAVE) stop(m, Msg::DtOverWaveStep);
+  if (std::fmod(1000.0f * c.DTWAVE, 1000.0f * c.DT) != 0.0f) stop(m, Msg::WaveStepNotMultiple);
 }
 
 void find_start_wave_record(Model& m) {
@@ -258,12 +230,7 @@ void WAVIN(Model& m) {
     const float l0 = 1.56f * t * t;
     if (x.HRF(i) / l0 > 0.142f) {
       x.HRF(i) = 0.142f * l0;
-      if (c.PRWARN || o.ISTEEPW == isteepw::NONE) {
-        m.print(FreeRecord() << "WARNING. UNPHYSICAL DEEPWATER WAVE STEEPNESS.");
-        m.print(FreeRecord() << " WAVE HEIGHT REDUCED TO MATCH HZ/LZ = 0.142");
-        m.print(FreeRecord() << " GIVING HZ = " << x.HRF(i) / c.LENFAC);
-        m.print_line("");
-      }
+      if (c.PRWARN || o.ISTEEPW == isteepw::NONE) report(m, Msg::SteepWave, {x.HRF(i) / c.LENFAC});
       if (o.ISTEEPW == isteepw::NONE) o.ISTEEPW = isteepw::FIRST;
       else if (o.ISTEEPW == isteepw::WRITTEN) o.ISTEEPW = isteepw::AGAIN;
     }
