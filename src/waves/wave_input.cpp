@@ -143,102 +143,137 @@ void find_start_wave_record(Model& m) {
   }
 }
 
+namespace {
+
+// The record of station n of this read, screened: a calm record (height or
+// period below 0.1), a missing one (above 98) or one whose angle lies
+// beyond +-90 degrees (counted in NANGOUT) becomes the calm wave 0, 0.1, 0.
+// Dated records before the start date are passed over.
+void read_station_wave(Model& m, int n) {
+  const A2Cfg& c = m.cfg;
+  A2Osw& o = m.osw;
+  InputText& file = m.io.wave[static_cast<std::size_t>(n - 1)];
+  double v[5];
+  if (c.NWAVREC >= 1) {
+    do {
+      read_wave_record(m, file, 5, v);
+    } while (v[0] < static_cast<double>(c.SIMDATS));
+    o.YMD1NOW(n) = static_cast<int>(v[0]);
+    o.HM1NOW(n) = static_cast<std::int16_t>(std::clamp(v[1], -32768.0, 32767.0));
+    o.HIN(n) = static_cast<float>(v[2]);
+    o.TIN(n) = static_cast<float>(v[3]);
+    o.AIN(n) = static_cast<float>(v[4]);
+  } else {
+    file.rewind();
+    read_wave_record(m, file, 3, v);
+    o.HIN(n) = static_cast<float>(v[0]);
+    o.TIN(n) = static_cast<float>(v[1]);
+    o.AIN(n) = static_cast<float>(v[2]);
+  }
+  const bool calm = o.HIN(n) < 0.1f || o.TIN(n) < 0.1f;
+  const bool missing = o.HIN(n) > 98.0f || o.TIN(n) > 98.0f;
+  bool out_of_range = false;
+  if (!calm && !missing && (o.AIN(n) > 90.0f || o.AIN(n) < -90.0f)) {
+    ++o.NANGOUT;
+    out_of_range = true;
+  }
+  if (calm || missing || out_of_range) {
+    o.HIN(n) = 0.0f;
+    o.TIN(n) = 0.1f;
+    o.AIN(n) = 0.0f;
+  }
+}
+
+// The wave of the stations at wall i: height (wave height unit), period,
+// angle (degrees) and depth, interpolated along x between the stations on
+// either side; before the first and after the last station their own wave.
+// `j` is the station after wall i, carried from wall to wall.
+struct StationWave {
+  float h, t, a, d;
+};
+StationWave station_wave_at_wall(const Model& m, int i, int& j) {
+  const A2Cfg& c = m.cfg;
+  const A2Xrw& x = m.xrw;
+  const A2Osw& o = m.osw;
+  const int nst = c.NUMWAVES;
+  if (j <= nst && i >= x.IWBND(j)) ++j;
+  const int lower_station = j == 1 ? 1 : j - 1;
+  const int lower_cell = j == 1 ? 1 : x.IWBND(j - 1);
+  int upper_station = j;
+  int upper_cell = 0;
+  if (j > nst) {
+    upper_station = nst;
+    upper_cell = c.NX + 1;
+    j = nst;
+  } else {
+    upper_cell = x.IWBND(j);
+  }
+  StationWave w{o.HIN(lower_station), o.TIN(lower_station), o.AIN(lower_station),
+                x.WMDEP(lower_station)};
+  if (upper_station != lower_station) {
+    const float f = (c.XCOORD(i) - c.XCOORD(lower_cell)) /
+                    (c.XCOORD(upper_cell) - c.XCOORD(lower_cell));
+    w.h += (o.HIN(upper_station) - w.h) * f;
+    w.t += (o.TIN(upper_station) - w.t) * f;
+    w.a += (o.AIN(upper_station) - w.a) * f;
+    w.d += (x.WMDEP(upper_station) - w.d) * f;
+  }
+  return w;
+}
+
+// The angle a (degrees to the x axis) folded into -90..90 and referred to
+// the regional contour orientation at wall i, when the contour is used
+// (IREG 1); otherwise a as it stands. Returns the referred angle.
+float angle_to_contour(const Model& m, int i, float& a) {
+  if (m.cfg.IREG != ireg::REGIONAL) return a;
+  if (a > 90.0f) a -= 180.0f;
+  if (a < -90.0f) a += 180.0f;
+  float a_rel = a - m.xrw.YREGANG(i) * 180.0f / m.cfg.PI;
+  if (a_rel > 180.0f) a_rel -= 360.0f;
+  if (a_rel < -180.0f) a_rel += 360.0f;
+  return a_rel;
+}
+
+// The deep-water steepness limit at wall i: a height above 0.142 times the
+// deep-water wavelength 1.56 T^2 is cut to it, with a warning (the first
+// time, or every time when PRWARN is set) and the date line due.
+void limit_steepness(Model& m, int i) {
+  A2Xrw& x = m.xrw;
+  A2Osw& o = m.osw;
+  const float l0 = 1.56f * x.TRF(i) * x.TRF(i);
+  if (!(x.HRF(i) / l0 > 0.142f)) return;
+  x.HRF(i) = 0.142f * l0;
+  if (m.cfg.PRWARN || o.ISTEEPW == isteepw::NONE)
+    report(m, Msg::SteepWave, {x.HRF(i) / m.cfg.LENFAC});
+  if (o.ISTEEPW == isteepw::NONE) o.ISTEEPW = isteepw::FIRST;
+  else if (o.ISTEEPW == isteepw::WRITTEN) o.ISTEEPW = isteepw::AGAIN;
+}
+
+}  // namespace
+
 void WAVIN(Model& m) {
-  A2Cfg& c = m.cfg;
+  const A2Cfg& c = m.cfg;
   A2Xrw& x = m.xrw;
   A2Osw& o = m.osw;
   const float PI = c.PI;
-  const int nst = c.NUMWAVES;
+  for (int n = 1; n <= c.NUMWAVES; ++n) read_station_wave(m, n);
 
-  // Reading and screening, station by station.
-  for (int n = 1; n <= nst; ++n) {
-    InputText& file = m.io.wave[static_cast<std::size_t>(n - 1)];
-    double v[5];
-    if (c.NWAVREC >= 1) {
-      do {
-        read_wave_record(m, file, 5, v);
-      } while (v[0] < static_cast<double>(c.SIMDATS));
-      o.YMD1NOW(n) = static_cast<int>(v[0]);
-      o.HM1NOW(n) = static_cast<std::int16_t>(std::clamp(v[1], -32768.0, 32767.0));
-      o.HIN(n) = static_cast<float>(v[2]);
-      o.TIN(n) = static_cast<float>(v[3]);
-      o.AIN(n) = static_cast<float>(v[4]);
-    } else {
-      file.rewind();
-      read_wave_record(m, file, 3, v);
-      o.HIN(n) = static_cast<float>(v[0]);
-      o.TIN(n) = static_cast<float>(v[1]);
-      o.AIN(n) = static_cast<float>(v[2]);
-    }
-    const bool calm = o.HIN(n) < 0.1f || o.TIN(n) < 0.1f;
-    const bool missing = o.HIN(n) > 98.0f || o.TIN(n) > 98.0f;
-    bool out_of_range = false;
-    if (!calm && !missing && (o.AIN(n) > 90.0f || o.AIN(n) < -90.0f)) {
-      ++o.NANGOUT;
-      out_of_range = true;
-    }
-    if (calm || missing || out_of_range) {
-      o.HIN(n) = 0.0f;
-      o.TIN(n) = 0.1f;
-      o.AIN(n) = 0.0f;
-    }
-  }
-
-  // Interpolation between the stations to every wall.
   int j = 1;
   for (int i = 1; i <= c.NX + 1; ++i) {
-    if (j <= nst && i >= x.IWBND(j)) ++j;
-    const int lower_station = j == 1 ? 1 : j - 1;
-    const int lower_cell = j == 1 ? 1 : x.IWBND(j - 1);
-    int upper_station = j;
-    int upper_cell = 0;
-    if (j > nst) {
-      upper_station = nst;
-      upper_cell = c.NX + 1;
-      j = nst;
-    } else {
-      upper_cell = x.IWBND(j);
-    }
-    float h = o.HIN(lower_station), t = o.TIN(lower_station), a = o.AIN(lower_station);
-    float d = x.WMDEP(lower_station);
-    if (upper_station != lower_station) {
-      const float f = (c.XCOORD(i) - c.XCOORD(lower_cell)) /
-                      (c.XCOORD(upper_cell) - c.XCOORD(lower_cell));
-      h += (o.HIN(upper_station) - h) * f;
-      t += (o.TIN(upper_station) - t) * f;
-      a += (o.AIN(upper_station) - a) * f;
-      d += (x.WMDEP(upper_station) - d) * f;
-    }
-
-    // Angle referred to the regional contour.
-    float a_rel = a;
-    if (c.IREG == ireg::REGIONAL) {
-      if (a > 90.0f) a -= 180.0f;
-      if (a < -90.0f) a += 180.0f;
-      a_rel = a - x.YREGANG(i) * 180.0f / PI;
-      if (a_rel > 180.0f) a_rel -= 360.0f;
-      if (a_rel < -180.0f) a_rel += 360.0f;
-    }
-
-    x.HRF(i) = h * x.HCNGF(i) * c.WAVFAC;
-    x.TRF(i) = t;
-    x.ZRFPRTOUT(i) = a;
+    StationWave w = station_wave_at_wall(m, i, j);
+    const float a_rel = angle_to_contour(m, i, w.a);
+    // The reference wave with the amplification factors.
+    x.HRF(i) = w.h * x.HCNGF(i) * c.WAVFAC;
+    x.TRF(i) = w.t;
+    x.ZRFPRTOUT(i) = w.a;
     x.ZRF(i) = a_rel * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i);
-    x.DRF(i) = d;
-
-    // Deep-water steepness limit.
-    const float l0 = 1.56f * t * t;
-    if (x.HRF(i) / l0 > 0.142f) {
-      x.HRF(i) = 0.142f * l0;
-      if (c.PRWARN || o.ISTEEPW == isteepw::NONE) report(m, Msg::SteepWave, {x.HRF(i) / c.LENFAC});
-      if (o.ISTEEPW == isteepw::NONE) o.ISTEEPW = isteepw::FIRST;
-      else if (o.ISTEEPW == isteepw::WRITTEN) o.ISTEEPW = isteepw::AGAIN;
-    }
-
+    x.DRF(i) = w.d;
+    limit_steepness(m, i);
+    // The wave of the step is that of the last wall.
     o.HOFF = x.HRF(i);
     o.TOFF = x.TRF(i);
     o.ZOFFREL = x.ZRF(i) * 180.0f / PI;
-    o.ZOFF = (a * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i)) * 180.0f / PI;
+    o.ZOFF = (w.a * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i)) * 180.0f / PI;
   }
 }
 
