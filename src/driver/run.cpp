@@ -28,12 +28,17 @@ bool start(Model& m, int argc, char** argv) {
     report(m, Msg::ConfigNotFound, {path});
     return false;
   }
-  if (INPUT(m, path) != 1) return false;
-  open_print_file(m, path);
-  return true;
+  return set_up_run(m, path, argv[0]);
 }
 
 }  // namespace
+
+bool set_up_run(Model& m, const std::string& config_path, const std::string& executable) {
+  if (INPUT(m, config_path) != 1) return false;
+  open_print_file(m, config_path);
+  setup_run(m, executable);
+  return true;
+}
 
 int run(int argc, char** argv, std::ostream& console) {
   auto model = std::make_unique<Model>(console);
@@ -44,7 +49,6 @@ int run(Model& m, int argc, char** argv) {
   int status = 0;
   try {
     if (start(m, argc, argv)) {
-      setup_run(m, argv[0]);
       const bool completed = run_time_loop(m);
       end_of_run(m, !completed);
     } else {
