@@ -14,9 +14,11 @@ namespace {
 constexpr Ticks kNever = std::numeric_limits<Ticks>::max();
 
 // Time of the first anniversary after the year of the last one reached
-// (NYEARS); kNever when the start's month and day do not exist in any of the
-// next four years (only 29 February is missing in some years and present in
-// others).
+// (NYEARS): the start's month and day in the first later year that has
+// them (a start on 29 February has its anniversaries every fourth year).
+// kNever when none of the next four years has them: a start such as 31
+// April or day 0, which a run counted in steps may have (its start date is
+// checked for the range of month and day only).
 Ticks next_anniversary(const A2Cfg& c, const A2Other& o) {
   const int year = c.SIMDATS / 10000;
   const int month = c.SIMDATS / 100 - 100 * year;
