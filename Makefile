@@ -1,9 +1,11 @@
 # Thin wrapper around CMake. `make example` builds (Release) and runs the
 # bundled example; `make test` builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test.
+# UndefinedBehaviorSanitizer and runs every test. `make references` rewrites
+# the pinned outputs of the whole-program test (tests/reference/) from a
+# Release build: only for a deliberate change of the results.
 JOBS ?= 2
 
-.PHONY: all example test bench deps clean
+.PHONY: all example test references bench deps clean
 
 all:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
@@ -20,6 +22,11 @@ test: deps
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSHOALIX_SANITIZE=ON
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+references: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j $(JOBS) --target shoalix
+	./tools/update_references.sh build/release/shoalix
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DSHOALIX_BENCH=ON -DBUILD_TESTING=OFF

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "driver/model.hpp"
 #include "driver/run.hpp"
+#include "model/model.hpp"
 #include "waves/wave_input.hpp"
 
 namespace fs = std::filesystem;

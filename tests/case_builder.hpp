@@ -1,7 +1,9 @@
 // Builds small whole-run cases (a coast, a constant or dated wave, a
-// configuration) in a temporary folder and runs them in-process.
+// configuration) in a temporary folder, and runs them in-process or builds
+// a model of them through the program's own start-up (SetUpModel).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -9,11 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "driver/model.hpp"
 #include "driver/run.hpp"
+#include "input/input_check.hpp"
+#include "model/model.hpp"
 #include "test_support.hpp"
 
 namespace shoalix::test {
+
+// A wave station: its cell, depth (m), records as written and the record
+// count of its WAVEID line (0 for a constant wave).
+struct Station {
+  int cell = 1;
+  float depth = 10.0f;
+  std::string records;
+  int count = 0;
+};
 
 // A coast of nx cells of dx metres with a constant wave.
 struct Coast {
@@ -29,6 +41,9 @@ struct Coast {
   std::string shoreline_text; // the shoreline file as written; empty: `shoreline`, 10 a line
   std::string extra;          // further configuration lines
   bool straight_offshore_contour = false;
+  // A regional contour (IREG 1) of these positions; none when empty.
+  std::function<double(int)> regional_contour;
+  std::vector<Station> stations;  // several stations in place of the wave above
 };
 
 inline std::string values_file(int n, const std::function<double(int)>& value) {
@@ -49,8 +64,15 @@ inline std::string write_case(const TempDir& d, const Coast& c) {
       << "PRFILE: " << d.file("run.prt") << "\n"
       << "NX: " << c.nx << "\nDX: " << c.dx << "\nSIMDATS: " << c.simdats
       << "\nSIMDATE: " << c.simdate << "\nDT: " << c.dt
-      << "\nDTSAVE: " << (c.dtsave > 0.0f ? c.dtsave : c.dt * 4) << "\nNUMWAVES: 1\n";
-  if (c.dated_waves.empty()) {
+      << "\nDTSAVE: " << (c.dtsave > 0.0f ? c.dtsave : c.dt * 4)
+      << "\nNUMWAVES: " << std::max<std::size_t>(1, c.stations.size()) << "\n";
+  if (!c.stations.empty()) {
+    for (std::size_t k = 0; k < c.stations.size(); ++k) {
+      const Station& s = c.stations[k];
+      cfg << "WAVEID: " << s.cell << " " << s.depth << " " << s.count << " "
+          << d.write("w" + std::to_string(k + 1) + ".dat", s.records) << "\n";
+    }
+  } else if (c.dated_waves.empty()) {
     cfg << "WAVEID: 1 10.0 0 "
         << d.write("waves.dat", std::to_string(c.wave_height) + " " +
                                     std::to_string(c.wave_period) + " " +
@@ -71,6 +93,10 @@ inline std::string write_case(const TempDir& d, const Coast& c) {
     cfg << "IREG: 3\nREGFILE: " << d.write("offshore.dat", values_file(c.nx, [](int) {
       return 400.0;
     })) << "\n";
+  }
+  if (c.regional_contour) {
+    cfg << "IREG: 1\nREGFILE: " << d.write("regional.dat", values_file(c.nx, c.regional_contour))
+        << "\n";
   }
   cfg << c.extra;
   return d.write("run.cfg", cfg.str());
@@ -98,5 +124,51 @@ inline Result run_config(const std::string& cfg, int nx) {
 }
 
 inline Result run_case(const TempDir& d, const Coast& c) { return run_config(write_case(d, c), c.nx); }
+
+// How far SetUpModel takes the start-up.
+enum class Through {
+  Input,  // the configuration read and checked (INPUT)
+  SetUp,  // the whole start-up up to the first time step (set_up_run)
+};
+
+// A model of a coast built by the program's own start-up, as a run builds
+// it, for the tests of one routine: they then set what they study (the
+// breaking waves, the volumes) and call it. The configuration and its files
+// lie in a temporary folder; a stop of the start-up is kept in `outcome`.
+struct SetUpModel {
+  TempDir dir;
+  std::ostringstream console;
+  std::unique_ptr<Model> model = std::make_unique<Model>(console);
+  Model& m = *model;
+  Outcome outcome;
+  std::size_t print_lines_at_start = 0;  // lines of the print file after the start-up
+  std::size_t console_at_start = 0;      // characters on the console after the start-up
+
+  explicit SetUpModel(const Coast& c, Through through = Through::SetUp) {
+    const std::string cfg = write_case(dir, c);
+    outcome = capture(m, console, [&](Model& mm) {
+      if (through == Through::Input) INPUT(mm, cfg);
+      else set_up_run(mm, cfg, "shoalix");
+    });
+    m.io.print.flush();
+    print_lines_at_start = lines_of(dir.read("run.prt")).size();
+    console_at_start = console.str().size();
+  }
+
+  // The console text written after the start-up.
+  std::string console_text() const { return console.str().substr(console_at_start); }
+
+  // Lines of an output file of the run (its files are closed first).
+  std::vector<std::string> file_lines(const std::string& name) {
+    m.io.close_all();
+    return lines_of(dir.read(name));
+  }
+  // Lines of the print file written after the start-up.
+  std::vector<std::string> print_lines() {
+    const auto all = file_lines("run.prt");
+    return std::vector<std::string>(all.begin() + static_cast<long>(print_lines_at_start),
+                                    all.end());
+  }
+};
 
 }  // namespace shoalix::test

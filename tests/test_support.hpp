@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/model.hpp"
+#include "core/errors.hpp"
+#include "core/text_utils.hpp"
 #include "driver/run.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix::test {
 

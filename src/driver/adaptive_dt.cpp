@@ -2,21 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
 
 #include "driver/calendar.hpp"
-#include "driver/model.hpp"
 #include "driver/stabil.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 #include "waves/wave_input.hpp"
 
 namespace shoalix {
 
 namespace {
-
-const std::string kStars(63, '*');
-const std::string kDashes(63, '-');
 
 // STAB1 + STAB2 of the current waves for a step of dt hours.
 float stability_parameter(const Model& m, float dt) {
@@ -29,65 +23,12 @@ float stability_parameter(const Model& m, float dt) {
 
 float hours(Ticks t) { return static_cast<float>(hours_of_ticks(t)); }
 
-// Writes a block of records to the console and then to the print file.
-void write_block(Model& m, const std::vector<FreeRecord>& block) {
-  for (const auto& r : block) m.console(r);
-  for (const auto& r : block) m.print(r);
-}
-
-std::vector<FreeRecord> reduction_block(const Model& m, float stabpar) {
-  const A2Osw& w = m.osw;
-  return {FreeRecord() << std::string(44, ' '),
-          FreeRecord() << kStars,
-          FreeRecord() << " WARNING: Solution is unstable.......................          ",
-          FreeRecord() << "          Current simulation STABILITY PARAMETER is: " << stabpar,
-          FreeRecord() << "          Current simulation date is:                " << m.cfg.NXTDAT,
-          FreeRecord() << "          Current wave event date is:           "
-                       << current_wave_record_date(m),
-          FreeRecord() << "          Current wave event hour is:            "
-                       << current_wave_record_time(m),
-          FreeRecord() << "          Current wave Height (HZ)is:            " << w.HOFF,
-          FreeRecord() << "          Current wave Period (T)is:             " << w.TOFF,
-          FreeRecord() << "          Current wave Direction(zzdeg) is:      " << w.ZOFF,
-          FreeRecord() << " ACTION:  Commence adaptive time-step (DT) reduction!!!        ",
-          FreeRecord() << kDashes};
-}
-
-std::vector<FreeRecord> new_dt_block(const Model& m, float stabpar) {
-  return {FreeRecord() << std::string(40, ' '),
-          FreeRecord() << "          ..................................NEW DT = " << m.cfg.DT,
-          FreeRecord() << " ",
-          FreeRecord() << "          .................NEW STABILITY PARAMETER = " << stabpar,
-          FreeRecord() << kStars,
-          FreeRecord() << std::string(63, ' ')};
-}
-
-std::vector<FreeRecord> increase_block(const Model& m, float stabpar) {
-  return {FreeRecord() << std::string(40, ' '),
-          FreeRecord() << kStars,
-          FreeRecord() << " NOTICE: Computational efficiency can be improved...           ",
-          FreeRecord() << kDashes,
-          FreeRecord() << " ACTION:  Commence adaptive time-step (DT) increase!!!         ",
-          FreeRecord() << "          Current simulation date is:                " << m.cfg.NXTDAT,
-          FreeRecord() << "          ..................................NEW DT = " << m.cfg.DT,
-          FreeRecord() << " ",
-          FreeRecord() << "          .................NEW STABILITY PARAMETER = " << stabpar,
-          FreeRecord() << kStars,
-          FreeRecord() << std::string(63, ' ')};
-}
-
 void report_instability(Model& m, float stabpar) {
-  m.console(FreeRecord() << "WARNING!  Solution is unstable.");
-  m.console(FreeRecord() << "Check printable output file for details.");
+  report(m, Msg::Unstable);
   if (m.cfg.PRWARN || m.oth.FIRSTWARN == 1) {
-    m.print(FreeRecord() << " WARNING!  CALCULATION SCHEME UNSTABLE.");
-    m.print(FreeRecord() << " STABILITY PARAMETER =" << stabpar);
-    m.print(FreeRecord() << " PLEASE CONSULT YOUR MANUAL.");
-    m.print(FreeRecord() << "date is" << m.cfg.CURDAT << " wave date is"
-                         << current_wave_record_date(m) << "hours is"
-                         << current_wave_record_time(m));
-    m.print(FreeRecord() << "hz is" << m.osw.HOFF << "zzdeg is" << m.osw.ZOFF << "t is"
-                         << m.osw.TOFF);
+    report(m, Msg::UnstableDetails,
+           {stabpar, m.cfg.CURDAT, current_wave_record_date(m), current_wave_record_time(m),
+            m.osw.HOFF, m.osw.ZOFF, m.osw.TOFF});
     m.oth.FIRSTWARN = 0;
   }
 }
@@ -101,15 +42,8 @@ constexpr int kRepeatsInFull = 3;
 // simulated day: the explicit scheme cannot be made stable with the
 // settings given.
 [[noreturn]] void stop_unstable_at_dtmin(Model& m, float stabpar) {
-  const std::vector<FreeRecord> lines = {
-      FreeRecord() << " ERROR. SOLUTION STILL UNSTABLE AFTER ONE DAY AT THE SMALLEST TIME STEP.",
-      FreeRecord() << " DATE IS" << m.cfg.NXTDAT << " STABILITY PARAMETER =" << stabpar
-                   << " DTMIN =" << m.adapt.DTMIN,
-      FreeRecord() << " THE EXPLICIT SCHEME CANNOT BE MADE STABLE WITH THESE SETTINGS.",
-      FreeRecord() << " PLEASE REVIEW K1, K2, THE CELL WIDTHS AND DTMIN IN YOUR .cfg FILE."};
   write_repeat_count(m);
-  write_block(m, lines);
-  ERRGEN("ERROR. Solution unstable at the smallest time step DTMIN");
+  stop(m, Msg::UnstableAtDtMin, {m.cfg.NXTDAT, stabpar, m.adapt.DTMIN});
 }
 
 }  // namespace
@@ -117,8 +51,7 @@ constexpr int kRepeatsInFull = 3;
 void write_repeat_count(Model& m) {
   const long long n = m.adapt.NREPEATHIDDEN;
   if (n == 0) return;
-  write_block(m, {FreeRecord() << " WARNING. THE SOLUTION STAYED UNSTABLE AT DTMIN:" << n
-                               << "FURTHER INSTABILITY WARNINGS WERE COUNTED, NOT WRITTEN."});
+  report(m, Msg::RepeatsCounted, {n});
 }
 
 bool stability_and_adaptive_dt(Model& m) {
@@ -143,7 +76,10 @@ bool stability_and_adaptive_dt(Model& m) {
   if (a.DTADAPT != 1) return false;
 
   if (reduce) {
-    if (write) write_block(m, reduction_block(m, stabpar));
+    if (write)
+      report(m, Msg::ReducingDt,
+             {stabpar, c.NXTDAT, current_wave_record_date(m), current_wave_record_time(m),
+              m.osw.HOFF, m.osw.TOFF, m.osw.ZOFF});
     const Ticks before = o.DTTICKS;
     Ticks t = o.DTTICKS;
     do {
@@ -152,7 +88,7 @@ bool stability_and_adaptive_dt(Model& m) {
     } while (!(stabpar <= a.STABMIN) && t > a.DTMINTICKS);
     set_step_length(m, t);
     stabpar = stability_parameter(m, c.DT);
-    if (write) write_block(m, new_dt_block(m, stabpar));
+    if (write) report(m, Msg::NewDt, {c.DT, stabpar});
     // Still unstable at DTMIN: the run stops once that has lasted a day.
     if (!(stabpar <= a.STABMIN)) {
       if (a.TUNSTABLE < 0) a.TUNSTABLE = o.ELAPSED - o.DTTICKS;
@@ -176,7 +112,7 @@ bool stability_and_adaptive_dt(Model& m) {
     // A doubled step that would be unstable is not taken: the step stays.
     if (stabpar > a.STABMIN) return false;
     set_step_length(m, t);
-    write_block(m, increase_block(m, stabpar));
+    report(m, Msg::IncreasingDt, {c.NXTDAT, c.DT, stabpar});
     return true;
   }
   return false;

@@ -4,9 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "driver/model.hpp"
 #include "driver/step_quantities.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -15,9 +14,11 @@ namespace {
 constexpr Ticks kNever = std::numeric_limits<Ticks>::max();
 
 // Time of the first anniversary after the year of the last one reached
-// (NYEARS); kNever when the start's month and day do not exist in any of the
-// next four years (only 29 February is missing in some years and present in
-// others).
+// (NYEARS): the start's month and day in the first later year that has
+// them (a start on 29 February has its anniversaries every fourth year).
+// kNever when none of the next four years has them: a start such as 31
+// April or day 0, which a run counted in steps may have (its start date is
+// checked for the range of month and day only).
 Ticks next_anniversary(const A2Cfg& c, const A2Other& o) {
   const int year = c.SIMDATS / 10000;
   const int month = c.SIMDATS / 100 - 100 * year;
@@ -42,12 +43,10 @@ void start_clock(Model& m) {
   const double hours = c.NDAYS > 0 ? 24.0 * c.NDAYS : hours_of_ticks(o.DTTICKS) * c.SIMDATE;
   if (hours > 1.0e7 * 24.0 || (c.NDAYS <= 0 && c.SIMDATE > 0 &&
                                o.DTTICKS > std::numeric_limits<Ticks>::max() / c.SIMDATE))
-    stop_with_lines(m, {" ERROR. THE SIMULATION IS TOO LONG.",
-                        " PLEASE CORRECT SIMDATS, SIMDATE OR DT IN YOUR .cfg FILE."});
+    stop(m, Msg::RunTooLong);
   o.TEND = c.NDAYS > 0 ? c.NDAYS * kTicksPerDay : std::max(0, c.SIMDATE) * o.DTTICKS;
   if (o.TEND <= 0)
-    stop_with_lines(m, {" ERROR. THE SIMULATION HAS NO TIME STEPS.",
-                        " PLEASE CORRECT SIMDATS AND SIMDATE IN YOUR .cfg FILE."});
+    stop(m, Msg::RunWithoutSteps);
   o.ELAPSED = 0;
   o.DTWAVETICKS = ticks_of_hours(c.DTWAVE);
   o.TWAVE = 0;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/sim_time.hpp"
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -18,10 +18,6 @@ long calendar_day(int date) {
   return static_cast<long>(day_number(date));
 }
 
-void warn(Model& m, int value, const char* why) {
-  m.print(FreeRecord() << " WARNING. PRDATE" << value << why);
-  m.print(FreeRecord() << "          NO INTERMEDIATE REPORT IS WRITTEN FOR IT.");
-}
 
 }  // namespace
 
@@ -37,25 +33,25 @@ void check_print_dates(Model& m) {
     if (v > c.NTS) {
       const long day = calendar_day(v);
       if (day < 0) {
-        warn(m, v, " IS NEITHER A STEP NUMBER OF THE RUN NOR A DATE.");
+        report(m, Msg::PrintDateNotADate, {v});
         continue;
       }
       if (day < start) {
-        warn(m, v, " LIES BEFORE THE START OF THE RUN.");
+        report(m, Msg::PrintDateBeforeStart, {v});
         continue;
       }
       step = std::max(1.0, std::ceil(static_cast<double>(day - start) * c.STPDAY));
     }
     if (v < 1) {
-      warn(m, v, " IS NEITHER A STEP NUMBER OF THE RUN NOR A DATE.");
+      report(m, Msg::PrintDateNotADate, {v});
       continue;
     }
     if (step > c.NTS) {
-      warn(m, v, " LIES AFTER THE END OF THE RUN.");
+      report(m, Msg::PrintDateAfterEnd, {v});
       continue;
     }
     if (step <= last_step) {
-      warn(m, v, " IS NOT LATER THAN THE PRINT DATE BEFORE IT.");
+      report(m, Msg::PrintDateNotLater, {v});
       continue;
     }
     last_step = step;
@@ -67,8 +63,7 @@ void check_print_dates(Model& m) {
 void warn_zero_wave_height_factor(Model& m) {
   for (int i = 1; i <= m.cfg.NX + 1; ++i)
     if (m.xrw.HCNGF(i) != 0.0f) return;
-  m.print(FreeRecord() << " WARNING. THE WAVE HEIGHT FACTOR (HAMP) IS 0 ALONG THE WHOLE COAST:");
-  m.print(FreeRecord() << "          EVERY WAVE IS CALM. GIVE HAMP: 1 FOR THE HEIGHTS AS RECORDED.");
+  report(m, Msg::NoWaveHeightFactor);
 }
 
 }  // namespace shoalix

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "core/errors.hpp"
+#include "core/text_utils.hpp"
+#include "model/model.hpp"
 #include "output/column_files.hpp"
 
 namespace shoalix {
@@ -45,9 +46,7 @@ std::vector<NamedFile> output_files(const Model& m) {
 }
 
 [[noreturn]] void clash(Model& m, const NamedFile& out, const NamedFile& other) {
-  stop_with_lines(m, {" ERROR. " + out.role + " WOULD OVERWRITE " + other.role + ".",
-                      " OUTPUT FILE: " + out.path, " SAME FILE:   " + other.path,
-                      " PLEASE CHOOSE OTHER FILE NAMES IN YOUR .cfg FILE."});
+  stop(m, Msg::OutputReplacesFile, {out.role, other.role, out.path, other.path});
 }
 
 }  // namespace
@@ -81,7 +80,7 @@ void open_print_file(Model& m, const std::string& config_path) {
     print.keep_until_open(false);
     return;
   }
-  if (!print.open(trimmed(m.cfg.PRTFIL))) ERRGEN("Cannot not open prtfil file");
+  if (!print.open(trimmed(m.cfg.PRTFIL))) stop(m, Msg::CannotOpenPrintFile);
 }
 
 }  // namespace shoalix

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "driver/model.hpp"
+#include "core/errors.hpp"
 #include "driver/output_paths.hpp"
 #include "driver/setup.hpp"
 #include "driver/time_loop.hpp"
 #include "input/input_check.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -19,22 +19,26 @@ namespace {
 bool start(Model& m, int argc, char** argv) {
   m.console(FreeRecord() << "Shoalix Model Execution");
   if (argc != 2) {
-    m.console(FreeRecord() << "Please include a valid Shoalix configuration "
-                           << "file on the command line.");
+    report(m, Msg::NoConfigArgument);
     return false;
   }
   const std::string path = argv[1];
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    m.console(FreeRecord() << " --> Cannot find the input file= " << path);
+    report(m, Msg::ConfigNotFound, {path});
     return false;
   }
-  if (INPUT(m, path) != 1) return false;
-  open_print_file(m, path);
-  return true;
+  return set_up_run(m, path, argv[0]);
 }
 
 }  // namespace
+
+bool set_up_run(Model& m, const std::string& config_path, const std::string& executable) {
+  if (INPUT(m, config_path) != 1) return false;
+  open_print_file(m, config_path);
+  setup_run(m, executable);
+  return true;
+}
 
 int run(int argc, char** argv, std::ostream& console) {
   auto model = std::make_unique<Model>(console);
@@ -45,7 +49,6 @@ int run(Model& m, int argc, char** argv) {
   int status = 0;
   try {
     if (start(m, argc, argv)) {
-      setup_run(m, argv[0]);
       const bool completed = run_time_loop(m);
       end_of_run(m, !completed);
     } else {

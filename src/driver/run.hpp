@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 namespace shoalix {
 
@@ -14,5 +15,12 @@ struct Model;
 // The same on a model made by the caller (its console stream set), which
 // keeps the final state for inspection.
 int run(Model& m, int argc, char** argv);
+
+// Start-up of a run from its configuration file up to the first time step:
+// the configuration read and checked (INPUT), the output files checked
+// against the inputs and the print file opened, and the set-up of
+// setup_run (`executable` is named in the banner). Returns false when the
+// run ends quietly before its first step; a fatal error throws FatalError.
+bool set_up_run(Model& m, const std::string& config_path, const std::string& executable);
 
 }  // namespace shoalix

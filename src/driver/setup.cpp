@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/free_format.hpp"
-#include "driver/input_warnings.hpp"
 #include "driver/calendar.hpp"
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "driver/input_warnings.hpp"
+#include "model/model.hpp"
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
+#include "transport/transe.hpp"
 #include "transport/ysexp.hpp"
 #include "waves/transform.hpp"
 #include "waves/wave_input.hpp"
@@ -77,39 +77,26 @@ class ValueGroups {
   BadValue bad_;
 };
 
-// Writes the lines to the console and to the print file, then stops.
-[[noreturn]] void stop_with_file_lines(Model& m, const std::vector<std::string>& lines,
-                                       const std::string& message) {
-  for (const auto& l : lines) m.console(FreeRecord() << l);
-  m.console_line("");
-  for (const auto& l : lines) m.print(FreeRecord() << l);
-  ERRGEN(message);
-}
+// The messages of one shoreline-type file: too few values, an invalid value.
+struct FileStops {
+  Msg too_few;
+  Msg invalid;
+};
 
 // The stop of a shoreline-type file that ends early (or holds a value that
 // cannot be used). A file that does not exist reads as empty; its name is
 // given first so that the user sees why.
 [[noreturn]] void stop_reading(Model& m, const InputText& file, ReadStatus status,
-                               const ValueGroups& groups, const char* routine,
-                               const char* unit, const char* advice, const char* what) {
-  const std::string where = std::string(" ERROR FOUND IN \"") + routine + "\".";
+                               const ValueGroups& groups, FileStops stops) {
   if (status == ReadStatus::BadValue) {
     const auto& bad = groups.bad_value();
-    stop_with_file_lines(
-        m,
-        {where, " FILE " + file.name() + ", CELL " + std::to_string(bad.cell) + ": VALUE " + bad.text,
-         " VALUES MUST BE NUMBERS NOT LARGER THAN 1000000 IN SIZE", advice},
-        std::string(what) + " FILE HOLDS AN INVALID VALUE: " + bad.text);
+    stop(m, stops.invalid, {file.name(), std::to_string(bad.cell), bad.text});
   }
-  if (file.missing()) {
-    m.console(FreeRecord() << " FILE NOT FOUND: " + file.name());
-    m.print(FreeRecord() << " FILE NOT FOUND: " + file.name());
-  }
-  stop_with_file_lines(m, {where, std::string(" FILE \"") + unit + "\" CONTAINS TOO FEW VALUES", advice},
-                       std::string(what) + " FILE CONTAINS TOO FEW VALUES");
+  if (file.missing()) report(m, Msg::FileNotFound, {file.name()});
+  stop(m, stops.too_few);
 }
 
-// Step 5: cell widths and the x coordinate of every cell's right edge.
+// The cell widths and the x coordinate of every cell's right edge.
 void read_cell_widths(Model& m) {
   A2Cfg& c = m.cfg;
   const int nx = c.NX;
@@ -126,8 +113,7 @@ void read_cell_widths(Model& m) {
         status = groups.read(first, std::min(first + 9, nx), dx);
     }
     if (status != ReadStatus::Ok)
-      stop_reading(m, file, status, groups, "DXIN", "DXDAT", " PLEASE CHANGE IN DATA FILE",
-                   "VARIABLE DX");
+      stop_reading(m, file, status, groups, {Msg::CellWidthsTooFew, Msg::CellWidthsInvalid});
     for (int i = 1; i <= nx; ++i) {
       c.DX(i) = static_cast<float>(dx[static_cast<std::size_t>(i - 1)]);
       if (c.LENFAC < 0.5f) c.DX(i) *= c.LENFAC;
@@ -137,12 +123,10 @@ void read_cell_widths(Model& m) {
   // than a shoreline-file length is no coast (its volumes cannot be printed).
   for (int i = 1; i <= nx; ++i) {
     if (!(c.DX(i) > 0.0f)) {
-      stop_with_lines(m, {" ERROR. CELL WIDTHS MUST BE GREATER THAN ZERO.",
-                          " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."});
+      stop(m, Msg::CellWidthZero);
     }
     if (!(c.DX(i) <= MAX_LENGTH * c.LENFAC)) {
-      stop_with_lines(m, {" ERROR. CELL WIDTHS MUST NOT BE LARGER THAN 1000000.",
-                          " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."});
+      stop(m, Msg::CellWidthTooLarge);
     }
   }
   c.DX(nx + 1) = c.DX(nx);
@@ -150,12 +134,12 @@ void read_cell_widths(Model& m) {
   for (int i = 2; i <= nx + 1; ++i) c.XCOORD(i) = c.XCOORD(i - 1) + c.DX(i);
 }
 
-// Step 6: initial shoreline and regional contour, read in lock-step groups.
+// The initial shoreline and the regional contour, read in lock-step groups.
 void read_shoreline_and_contour(Model& m) {
   A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nx = c.NX;
-  const bool contour = c.IREG == 1 || c.IREG == 3;
+  const bool contour = c.IREG == ireg::REGIONAL || c.IREG == ireg::FIXED_OFFSHORE;
   std::vector<double> y(static_cast<std::size_t>(nx), 0.0), reg(static_cast<std::size_t>(nx), 0.0);
   skip_header(m.io.shoreline);
   if (contour) skip_header(m.io.regional);
@@ -164,23 +148,22 @@ void read_shoreline_and_contour(Model& m) {
     const int last = std::min(first + 9, nx);
     ReadStatus status = shoreline.read(first, last, y);
     if (status != ReadStatus::Ok)
-      stop_reading(m, m.io.shoreline, status, shoreline, "SHOIN", "SHORL",
-                   " PLEASE CHANGE IN DATA FILE(S)", "INITIAL SHORELINE");
+      stop_reading(m, m.io.shoreline, status, shoreline,
+                   {Msg::ShorelineTooFew, Msg::ShorelineInvalid});
     if (contour && (status = regional.read(first, last, reg)) != ReadStatus::Ok)
-      stop_reading(m, m.io.regional, status, regional, "SHOIN", "SHORM",
-                   " PLEASE CHANGE IN DATA FILE(S)", "REGIONAL CONTOUR");
+      stop_reading(m, m.io.regional, status, regional, {Msg::ContourTooFew, Msg::ContourInvalid});
   }
   for (int i = 1; i <= nx; ++i) {
     o.Y(i) = y[static_cast<std::size_t>(i - 1)];
     c.YREG(i) = static_cast<float>(reg[static_cast<std::size_t>(i - 1)]);
-    if (c.IREG == 3) {
+    if (c.IREG == ireg::FIXED_OFFSHORE) {
       o.YOFF(i) = c.YREG(i);
       c.YREG(i) = 0.0f;
     }
     if (c.LENFAC < 0.5f) {
       o.Y(i) *= c.LENFAC;
       c.YREG(i) *= c.LENFAC;
-      if (c.IREG == 3) o.YOFF(i) *= c.LENFAC;
+      if (c.IREG == ireg::FIXED_OFFSHORE) o.YOFF(i) *= c.LENFAC;
     }
   }
 }
@@ -193,13 +176,14 @@ float contour_at_wall(const A2Cfg& c, int w) {
   return (c.YREG(w) + c.YREG(w - 1)) / 2.0f;
 }
 
-// Step 12: structure positions relative to the regional contour.
+// The structure positions measured from the regional contour (the run
+// summary shows them as given).
 void structures_relative_to_contour(Model& m) {
   A2Cfg& c = m.cfg;
   A2Spd& s = m.spd;
   for (int i = 1; i <= dim::MAXGROINS; ++i) s.YDGTMP(i) = s.YGR(i);
   for (int i = 1; i <= dim::MAXNDG; ++i) s.YNDGTMP(i) = s.YNDG(i);
-  if (c.IREG == 1 || c.IREG == 2) {
+  if (c.IREG == ireg::REGIONAL || c.IREG == ireg::AS_NONE) {
     for (int k = 1; k <= s.NNDG; ++k) s.YNDG(k) -= contour_at_wall(c, s.IXNDG(k));
     for (int k = 1; k <= s.NDGS; ++k) s.YDG(k) -= contour_at_wall(c, s.IXDG(k));
     for (int k = 1; k <= s.NTIP; ++k)
@@ -209,14 +193,6 @@ void structures_relative_to_contour(Model& m) {
       if (s.IXTP(k) >= 1) s.YTP(k) -= contour_at_wall(c, s.IXTP(k));
   }
   for (int k = 1; k <= std::min(s.NDB, dim::MAXBWLIST); ++k) s.TRANBW(k) = s.TRANDB(k);
-}
-
-// Profile shape parameter (m^1/3) from the median grain size in mm.
-float profile_shape(float d50) {
-  if (d50 < 0.4f) return 0.41f * std::pow(d50, 0.94f);
-  if (d50 < 10.0f) return 0.23f * std::pow(d50, 0.32f);
-  if (d50 < 40.0f) return 0.23f * std::pow(d50, 0.28f);
-  return 0.46f * std::pow(d50, 0.11f);
 }
 
 // Stops the run on structures and series whose routines this version lacks,
@@ -236,16 +212,25 @@ void check_available_features(Model& m) {
   if (missing.empty()) return;
   std::string list;
   for (const auto& f : missing) list += (list.empty() ? "" : ", ") + f;
-  m.print(FreeRecord() << " NOT AVAILABLE IN THIS VERSION: " << list);
-  ERRGEN("Not available in this version: " + list);
+  stop(m, Msg::NotAvailable, {list});
+}
+
+// The shoreline measured from the regional contour; its start, seawardmost
+// and landwardmost positions.
+void start_shoreline(Model& m) {
+  A2Other& o = m.oth;
+  for (int i = 1; i <= m.cfg.NX; ++i) {
+    o.Y(i) -= m.cfg.YREG(i);
+    o.YINIT(i) = o.Y(i);
+    o.YMAX(i) = static_cast<float>(o.Y(i));
+    o.YMIN(i) = static_cast<float>(o.Y(i));
+  }
 }
 
 // An interval divided by DT becomes a step count: it must fit an integer.
 void check_step_count(Model& m, float ratio, const std::string& interval) {
   if (ratio <= dim::MAXSTEPS) return;
-  stop_with_print_lines(m, {" ERROR. " + interval + " / DT IS TOO MANY TIME STEPS (ABOVE 2147483520).",
-                            " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
-                        "ERROR. " + interval + " / DT is above 2147483520 time steps.");
+  stop(m, Msg::TooManySteps, {interval});
 }
 
 }  // namespace
@@ -253,57 +238,43 @@ void check_step_count(Model& m, float ratio, const std::string& interval) {
 void setup_run(Model& m, const std::string& executable) {
   A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
-  const int nx = c.NX;
 
-  read_cell_widths(m);                              // 5
-  read_shoreline_and_contour(m);                    // 6
-  regional_contour_orientation(m);                  // 7
-  m.dwl.IWL = 2;                                    // 8: no water-level series
-  read_wave_record_dates(m);                        // 10
+  // The grid, the shoreline and contour, and the dates of the wave records.
+  read_cell_widths(m);
+  read_shoreline_and_contour(m);
+  regional_contour_orientation(m);
+  m.dwl.IWL = 2;  // no water level series is read
+  read_wave_record_dates(m);
   // The clock and every quantity that depends on the time step (the run
   // summary shows the step count).
   start_clock(m);
   check_step_count(m, o.NTSREAL, "THE RUN LENGTH");
-  write_banner(m, executable);                      // 11
+  // The head of the print file and the warnings about the input.
+  write_banner(m, executable);
   write_run_summary(m);
   warn_zero_wave_height_factor(m);
   check_print_dates(m);
-  structures_relative_to_contour(m);                // 12
-  open_column_files(m);                             // 13
+  structures_relative_to_contour(m);
+  open_column_files(m);
 
-  // 14: structure preparation.
-  for (int i = 1; i <= nx; ++i) {                   // (d) initial shoreline bookkeeping
-    o.Y(i) -= c.YREG(i);
-    o.YINIT(i) = o.Y(i);
-    o.YMAX(i) = static_cast<float>(o.Y(i));
-    o.YMIN(i) = static_cast<float>(o.Y(i));
-  }
-  setup_seawall_line(m);                            // (e)
-  for (int i = 1; i <= nx + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);  // (g)
-  c.APROF = profile_shape(c.D50);                   // (h)
-  setup_windows(m);                                 // (i)
+  // Structure preparation.
+  start_shoreline(m);
+  setup_seawall_line(m);
+  for (int i = 1; i <= c.NX + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);
+  setup_transport_constants(m);
+  setup_windows(m);
 
-  write_initial_shoreline(m);                       // 17
+  write_initial_shoreline(m);
+  find_start_wave_record(m);
 
-  // 18: transport constants.
-  c.CKAP1 = (1.0f - 0.4f) * 1.65f * 2.3859324f;
-  for (int i = 1; i <= nx + 1; ++i) c.KAP1N(i) = c.K1N(i) / (16.0f * c.CKAP1);
-
-  find_start_wave_record(m);                        // 20
-
-  // 21: time-step consistency checks.
+  // The time steps against the input series.
   check_wave_time_step(m);
   check_step_count(m, c.DTSAVE / c.DT, "DTSAVE");
-  if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) {
-    const std::vector<std::string> lines = {
-        " ERROR. DTSAVE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
-        " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."};
-    stop_with_print_lines(m, lines, "ERROR. DTSAVE not a multiple of simulation time step.");
-  }
+  if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) stop(m, Msg::DtSaveNotMultiple);
   check_step_count(m, c.DTWAVE / c.DT, "THE WAVE RECORD INTERVAL");
 
   check_available_features(m);
-  m.console(FreeRecord() << "Time Simulation begins ...");  // 26
+  m.console(FreeRecord() << "Time Simulation begins ...");
 }
 
 }  // namespace shoalix

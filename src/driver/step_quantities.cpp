@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -18,9 +18,9 @@ int nearest(float v) { return static_cast<int>(std::lround(v)); }
 float boundary_movement(const A2Cfg& c, const A2Other& o, float movy, int per) {
   float rate = movy * c.LENFAC;
   switch (per) {
-    case 1: rate = rate / o.NTSREAL; break;
-    case 2: rate = rate / c.STPDAY; break;
-    case 3:
+    case movper::WHOLE_RUN: rate = rate / o.NTSREAL; break;
+    case movper::ONE_DAY: rate = rate / c.STPDAY; break;
+    case movper::ONE_STEP:
       rate = rate * static_cast<float>(static_cast<double>(o.DTTICKS) /
                                        static_cast<double>(o.DTCFGTICKS));
       break;
@@ -51,12 +51,11 @@ void derive_time_step_quantities(Model& m) {
   c.NSAVE = std::max(1, nearest(c.DTSAVE / c.DT));
   c.NWSTEP = std::max(1, nearest(c.DTWAVE / c.DT));
   m.dwl.NWLSTEP = std::max(1, nearest(m.dwl.DTWL / c.DT));
-  m.tid.NTIDSTEP = std::max(1, nearest(m.tid.DTTID / c.DT));
 
   m.adapt.QUIETSTEPS = m.adapt.NSTABDTMIN * c.STPDAY;
 
-  if (c.LBCTYPE == 3) c.RLMOV = boundary_movement(c, o, c.LMOVY, c.LMOVPER);
-  if (c.RBCTYPE == 3) c.RRMOV = boundary_movement(c, o, c.RMOVY, c.RMOVPER);
+  if (c.LBCTYPE == bctype::MOVING) c.RLMOV = boundary_movement(c, o, c.LMOVY, c.LMOVPER);
+  if (c.RBCTYPE == bctype::MOVING) c.RRMOV = boundary_movement(c, o, c.RMOVY, c.RMOVPER);
 
   // Beach fill advances per step (YADD) are derived here from their rates
   // once beach fills are built; likewise the dredged volumes per step of

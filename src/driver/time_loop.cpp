@@ -4,13 +4,14 @@
 #include <string>
 
 #include "driver/adaptive_dt.hpp"
+#include "driver/bookkeeping.hpp"
 #include "driver/calendar.hpp"
-#include "driver/model.hpp"
 #include "driver/progress.hpp"
 #include "driver/state_guard.hpp"
+#include "model/model.hpp"
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
-#include "output/volumes.hpp"
+#include "output/wave_reports.hpp"
 #include "transport/transe.hpp"
 #include "waves/transform.hpp"
 #include "waves/wave_input.hpp"
@@ -19,20 +20,6 @@
 namespace shoalix {
 
 namespace {
-
-void write_wave_cycling_block(Model& m) {
-  const std::string stars(63, '*');
-  m.print(FreeRecord() << std::string(44, ' '));
-  m.print(FreeRecord() << stars);
-  m.print(FreeRecord() << " WARNING: Current wave event exceeds maximum number of wave    ");
-  m.print(FreeRecord() << "          events as specified in control file(*.gen).          ");
-  m.print(FreeRecord() << "          Cycling back to first wave event.                    ");
-  m.print(FreeRecord() << "          Specified maximum number of wave events: " << m.cfg.NWAVREC);
-  m.print(FreeRecord() << " ");
-  m.print(FreeRecord() << "          Current simulation date is:             " << m.cfg.NXTDAT);
-  m.print(FreeRecord() << "          Newly cycled wave event date is:        " << m.osw.YMD1(1));
-  m.print(FreeRecord() << stars);
-}
 
 // The offshore wave of the step: each wave record is read at the first step
 // that starts at or after its time, and reused by the steps until the next.
@@ -46,11 +33,11 @@ void wave_of_the_step(Model& m) {
     // A constant wave (no dated records) never cycles.
     if (c.IWAVEVT > c.NWAVREC) {
       c.IWAVEVT = 1;
-      if (c.NWAVREC > 0) write_wave_cycling_block(m);
+      if (c.NWAVREC > 0) report(m, Msg::WaveCycling, {c.NWAVREC, c.NXTDAT, m.osw.YMD1(1)});
     }
-    if (m.osw.ISTEEPW == 1 || (c.PRWARN && m.osw.ISTEEPW == 2)) {
-      m.print(FreeRecord() << " DATE IS " << c.CURDAT << ".  TIME STEP IS " << c.IT);
-      m.osw.ISTEEPW = -1;
+    if (m.osw.ISTEEPW == isteepw::FIRST || (c.PRWARN && m.osw.ISTEEPW == isteepw::AGAIN)) {
+      report(m, Msg::SteepWaveDate, {c.CURDAT, c.IT});
+      m.osw.ISTEEPW = isteepw::WRITTEN;
     }
   }
   // The transformation turns the reference angles in place: every step of a
@@ -86,26 +73,9 @@ bool transform_waves(Model& m) {
   shoreline_orientation(m);
   undiffracted_breaking(m);
   if (m.oth.WAVES_SEEN == 0) return false;
-  combine_breaking_waves(m);
+  if (combine_breaking_waves(m) && m.cfg.IT == m.cfg.NTS) write_last_step_waves(m);
   breaking_kinematics(m);
   return true;
-}
-
-// Transport volumes of the step in reporting units.
-void book_transport_volumes(Model& m) {
-  const A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
-  const float ydfac3 = c.YDFAC * c.YDFAC * c.YDFAC;
-  for (int i = 1; i <= c.NX + 1; ++i) {
-    o.VNTOT(i) += o.QSUM(i) * c.VOLSTEP;
-    o.VLTOT(i) += o.QLSUM(i) * c.VOLSTEP;
-    o.VRTOT(i) += o.QRSUM(i) * c.VOLSTEP;
-    o.VGTOT(i) += o.QGSUM(i) * c.VOLSTEP;
-    o.VNTOTCUM(i) += o.QSUM(i) * c.VOLSTEP;
-    o.VLTOTCUM(i) += o.QLSUM(i) * c.VOLSTEP;
-    o.VRTOTCUM(i) += o.QRSUM(i) * c.VOLSTEP;
-    o.QINST(i) = o.QSUM(i) * 3600.0f * 24.0f * 365.25f / ydfac3;
-  }
 }
 
 }  // namespace
@@ -149,14 +119,16 @@ bool time_step(Model& m) {
     ++o.NPRINT;
   }
 
-  for (int i = 1; i <= nx; ++i) {
-    o.YMAX(i) = std::max(o.YMAX(i), static_cast<float>(o.Y(i)));
-    o.YMIN(i) = std::min(o.YMIN(i), static_cast<float>(o.Y(i)));
-  }
+  update_extreme_shorelines(m);
 
-  // Anniversary report once a year and at the last step.
+  // Anniversary report once a year and at the last step; the volumes since
+  // the last anniversary then start again from 0.
   const bool anniversary = anniversary_due(m, o);
-  if (anniversary || last) write_anniversary_report(m);
+  if (anniversary || last) {
+    prepare_anniversary_volumes(m);
+    write_anniversary_report(m);
+    reset_anniversary_volumes(m);
+  }
   return last;
 }
 
@@ -168,9 +140,12 @@ bool run_time_loop(Model& m) {
 
 void end_of_run(Model& m, bool stopped_early) {
   write_repeat_count(m);
-  if (stopped_early) m.print(FreeRecord() << " EXECUTION STOPPED DURING TIME STEP" << m.cfg.IT);
+  if (stopped_early) report(m, Msg::StoppedDuringStep, {m.cfg.IT});
   // The state at the end, unless the last step recorded it.
   if (m.oth.TSAVED != m.oth.ELAPSED) write_snapshot(m, m.cfg.NXTDAT, m.oth.ELAPSED);
+  compute_mean_annual_transports(m);
+  finish_wave_statistics(m);
+  compute_volume_change(m);
   write_end_of_run_report(m);
   m.console(FreeRecord() << "<<<Simulation finished>>>");
   m.io.print.close();

@@ -6,10 +6,12 @@ namespace shoalix {
 struct Model;
 
 // Runs every time step from the start date to the end of the run. Returns
-// false when a computation stopped the loop early.
+// true when the loop reached the end of the run; a failure inside the loop
+// ends the run through ERRGEN instead, so today it always does.
 bool run_time_loop(Model& m);
-// One time step (the calendar has not been advanced yet). Returns true when
-// it was the last step of the run.
+// One time step, in the order listed under "One time step" in
+// docs/architecture.md (the calendar has not been advanced yet). Returns
+// true when it was the last step of the run.
 bool time_step(Model& m);
 // End-of-run reports and closing lines; `stopped_early` when the loop was
 // skipped or stopped before its last step.

@@ -1,11 +1,13 @@
 #include "inlets/inlet.hpp"
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
-// Entry of the inlet reservoir model; the model itself is built later.
-// Until then an inlet stores what it receives and releases nothing.
+// Entry of the inlet reservoir model, which is not built yet: a run with
+// inlets stops at set-up ("Not available in this version"). The transport
+// step already hands over what reaches an inlet; until the model is built
+// the entry takes it and releases nothing.
 float INLET(Model& /*m*/, int /*d*/, float /*q*/, int /*k*/, float /*DTS*/) { return 0.0f; }
 
 // Entry of the dredging of inlet shoals; built with the reservoir model.

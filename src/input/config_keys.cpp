@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/free_format.hpp"
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "core/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -28,14 +28,12 @@ const char* value_form_name(ValueForm form) {
 // Value readers
 
 void KeyLine::invalid() const {
-  std::string msg = "Invalid config data: ";
-  msg += record_.substr(0, std::min<std::size_t>(record_.size(), 52));
-  ERRGEN(msg);
+  stop(m, Msg::InvalidConfigData,
+       {std::string(record_.substr(0, std::min<std::size_t>(record_.size(), 52)))});
 }
 
 void KeyLine::too_many(std::string_view key, int limit) const {
-  ERRGEN(std::string(key) + ": more than " + std::to_string(limit) +
-         " entries in config file");
+  stop(m, Msg::TooManyEntries, {std::string(key), std::to_string(limit)});
 }
 
 namespace {
@@ -127,8 +125,8 @@ namespace {
 
 // Opens an input stream for a key; a failure of the open (not a missing
 // file) stops the run with the key's message.
-void open_input(InputText& stream, const std::string& name, std::string_view message) {
-  if (stream.open(name) == InputText::OpenStatus::Failed) ERRGEN(message);
+void open_input(const KeyLine& l, InputText& stream, const std::string& name, Msg failure) {
+  if (stream.open(name) == InputText::OpenStatus::Failed) stop(l.m, failure);
 }
 
 // Appends one value to a list key with its own running count. Entries beyond
@@ -173,9 +171,7 @@ void append_equilibrium(KeyLine& l, const char* key, Array1<float>& list) {
   float v = read_real(l);
   if (v == 0.0f) {
     v = 0.00001f;
-    const std::string msg = std::string(key) + " cannot = 0; resetting to 0.00001";
-    l.m.console(FreeRecord() << msg);
-    l.m.print(FreeRecord() << msg);
+    report(l.m, Msg::ReservoirZero, {key});
   }
   append(l, key, list, dim::MAXINLETS, v, true);
 }
@@ -220,8 +216,8 @@ void wave_station(KeyLine& l) {
   m.io.wave.resize(static_cast<std::size_t>(n));
   m.io.wave_dated.resize(static_cast<std::size_t>(n));
   m.io.wave_dated[static_cast<std::size_t>(n - 1)] = records != 0 ? 1 : 0;
-  open_input(m.io.wave[static_cast<std::size_t>(n - 1)], trimmed(m.cfg.WAVINFIL),
-             "Cannot not open wave file");
+  open_input(l, m.io.wave[static_cast<std::size_t>(n - 1)], trimmed(m.cfg.WAVINFIL),
+             Msg::CannotOpenWaveFile);
 }
 
 void water_level_file(KeyLine& l) {
@@ -231,7 +227,7 @@ void water_level_file(KeyLine& l) {
   m.dwl.NWL = record_int(l, v[0]);
   m.cfg.DWLFIL = v[1].substr(0, 255);
   m.console(FreeRecord() << "Opening Water Level Input File: " << trimmed(m.cfg.DWLFIL));
-  open_input(m.io.water_level, trimmed(m.cfg.DWLFIL), "Cannot not open water level file");
+  open_input(l, m.io.water_level, trimmed(m.cfg.DWLFIL), Msg::CannotOpenWaterLevelFile);
 }
 
 void tide_station(KeyLine& l) {
@@ -250,8 +246,8 @@ void tide_station(KeyLine& l) {
   m.cfg.ITIDE = 1;
   m.console(FreeRecord() << "Opening Tidal Current Input File: " << trimmed(m.cfg.TIDFIL));
   m.io.tide.resize(static_cast<std::size_t>(n));
-  open_input(m.io.tide[static_cast<std::size_t>(n - 1)], trimmed(m.cfg.TIDFIL),
-             "Cannot not open tidal current file");
+  open_input(l, m.io.tide[static_cast<std::size_t>(n - 1)], trimmed(m.cfg.TIDFIL),
+             Msg::CannotOpenTidalFile);
 }
 
 // The print file is only named here: it is opened once every input file is
@@ -290,11 +286,11 @@ const std::vector<ConfigKey> kKeys = {
     KEY("INIFILE", FileName, "files", "blank",
         l.m.cfg.SHRINIFIL = l.file_name();
         l.m.console(FreeRecord() << "Reading Initial Shoreline: " << l.m.cfg.SHRINIFIL);
-        open_input(l.m.io.shoreline, l.m.cfg.SHRINIFIL, "Cannot not open initial shoreline file")),
+        open_input(l, l.m.io.shoreline, l.m.cfg.SHRINIFIL, Msg::CannotOpenShoreline)),
     KEY("REGFILE", FileName, "files", "blank",
         l.m.cfg.SHRREGFIL = l.file_name();
         l.m.console(FreeRecord() << "Reading Regional Shoreline: " << l.m.cfg.SHRREGFIL);
-        open_input(l.m.io.regional, l.m.cfg.SHRREGFIL, "Cannot not open regional shoreline file")),
+        open_input(l, l.m.io.regional, l.m.cfg.SHRREGFIL, Msg::CannotOpenRegional)),
     KEY("NUMWAVES", IntegerField, "files", "0", l.m.cfg.NUMWAVES = l.integer_field()),
     KEY("WAVEID", Record, "files", "none", wave_station(l)),
     KEY("WLFILE", Record, "files", "0, blank", water_level_file(l)),
@@ -418,8 +414,8 @@ const std::vector<ConfigKey> kKeys = {
         if (k < NBW) {
           ++k;
           l.m.spd.KTMETDB(k) = v;
-          if (v == 0 || v == 1) l.m.spd.PDB(k) = 1.0f;
-          if (v == 2) l.m.spd.D50DB(k) = 0.0f;
+          if (v == ktmetdb::RUBBLE_MOUND || v == ktmetdb::SUBMERGED) l.m.spd.PDB(k) = 1.0f;
+          if (v == ktmetdb::CREST_WIDTH) l.m.spd.D50DB(k) = 0.0f;
         }
         l.m.spd.KTVAR = 1),
     KEY("HDB", Real, "breakwaters", "none", append_real(l, "HDB", l.m.spd.HDB, NBW, false)),
@@ -458,7 +454,7 @@ const std::vector<ConfigKey> kKeys = {
     KEY("BYPFILE", FileName, "fills", "blank",
         l.m.cfg.BYPFIL = l.file_name();
         l.m.console(FreeRecord() << "Opening Non-uniform Bypass Event Input File: " << l.m.cfg.BYPFIL);
-        open_input(l.m.io.bypass_events, l.m.cfg.BYPFIL, "Cannot not open bypass event file")),
+        open_input(l, l.m.io.bypass_events, l.m.cfg.BYPFIL, Msg::CannotOpenBypassFile)),
     KEY("QQDATS", IntegerField, "fills", "none", l.m.spd.BPDATS(1) = l.integer_field()),
     KEY("QQDATE", IntegerField, "fills", "none", l.m.spd.BPDATE(1) = l.integer_field()),
     KEY("IQQS", IntegerField, "fills", "none", l.m.spd.IBPS(1) = l.integer_field()),

@@ -4,9 +4,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "driver/model.hpp"
+#include "core/errors.hpp"
+#include "core/text_utils.hpp"
 #include "input/config_keys.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -46,21 +47,23 @@ void sort_groin_lists(A2Spd& s) {
   reorder(s.PDG, s.INDXDG, ndg);
 }
 
-// "(ft)" or "(m)": left-justified and lower-cased in place; returns 2 for
-// feet, 1 for metres and 0 for anything else.
+// "(ft)" or "(m)": left-justified and lower-cased in place; returns
+// iunits::CUSTOMARY for feet, iunits::METRIC for metres and 0 for anything
+// else.
 int unit_system(std::string& text) {
   text.resize(6, ' ');
   LHJUST(text, 6);
   LOCASE(text, 6);
-  if (text.substr(1, 2) == "ft") return 2;
-  if (text[1] == 'm') return 1;
+  if (text.substr(1, 2) == "ft") return iunits::CUSTOMARY;
+  if (text[1] == 'm') return iunits::METRIC;
   return 0;
 }
 
 }  // namespace
 
 void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE,
-                     Array1<float>& OUT, float factor, const char* message) {
+                     Array1<float>& OUT, float factor, const char* end_key,
+                     const char* values_key) {
   const int nx = m.cfg.NX;
   // Never write beyond the wall arrays, whatever NX and the end cells hold.
   const int last_wall = std::min(nx + 1, MAXWALLS);
@@ -70,10 +73,7 @@ void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE
   int ns = 1;
   for (int i = 1; i <= last_wall; ++i) {
     if (NE(i) == 0 || NE(i) == nx) {
-      if (i == 1) {
-        m.console(FreeRecord() << message);
-        m.print(FreeRecord() << message);
-      }
+      if (i == 1) report(m, Msg::SegmentConstant, {end_key, values_key});
       set(ns, nx + 1, VARIN(i));
       break;
     }
@@ -89,9 +89,9 @@ int GETCFG(Model& m, const std::string& path) {
   A2Spd& s = m.spd;
 
   // Opening.
-  if (trimmed(path).empty()) ERRGEN("Specify a config file");
+  if (trimmed(path).empty()) stop(m, Msg::SpecifyConfigFile);
   InputText file;
-  if (file.open(path) == InputText::OpenStatus::Failed) ERRGEN("Cannot not open config file");
+  if (file.open(path) == InputText::OpenStatus::Failed) stop(m, Msg::CannotOpenConfig);
   m.console(FreeRecord() << "Reading CONFIGFILE: " << trimmed(path));
 
   bool marker = false;
@@ -130,44 +130,39 @@ int GETCFG(Model& m, const std::string& path) {
   sort_groin_lists(s);
 
   // Closing checks and derived settings.
-  if (!marker) ERRGEN("Configuration file not targeted for Shoalix");
-  if (c.SHRINIFIL.empty()) ERRGEN("Initial Shoreline filename omitted in config file");
-  if (m.io.wave.empty() || trimmed(c.WAVINFIL).empty())
-    ERRGEN("WAVEINFILE filename omitted in config file");
+  if (!marker) stop(m, Msg::NotTargeted);
+  if (c.SHRINIFIL.empty()) stop(m, Msg::NoShorelineFile);
+  if (m.io.wave.empty() || trimmed(c.WAVINFIL).empty()) stop(m, Msg::NoWaveFile);
   if (s.NDG >= 1 && (reader.counts["DDG"] == 0 || reader.last_ddg_zero)) {
-    m.console(FreeRecord() << "Diffracting groin depth file DDG omitted or set to  zero in config file");
+    report(m, Msg::NoGroinDepth);
     return 0;
   }
 
-  expand_segments(m, c.K1VARIN, c.IK1NE, c.K1N, 1.0f, "No IK1END specified. K1 is constant alongshore");
-  expand_segments(m, c.K2VARIN, c.IK2NE, c.K2N, 1.0f, "No IK2END specified. K2 is constant alongshore");
-  expand_segments(m, c.HCNGFVARIN, c.IHCNGFNE, m.xrw.HCNGF, 1.0f,
-                  "No IHAMPEND specified. HAMP is constant alongshore");
-  expand_segments(m, c.ZCNGFVARIN, c.IZCNGFNE, m.xrw.ZCNGF, 1.0f,
-                  "No ITHETAAMPEND specified. THETAAMP is constant alongshore");
-  expand_segments(m, c.ZCNGAVARIN, c.IZCNGANE, m.xrw.ZCNGA, 3.141593f / 180.0f,
-                  "No ITHETADELEND specified. THETADEL is constant alongshore");
-  expand_segments(m, c.ABHVARIN, c.IABHNE, c.ABH, 1.0f,
-                  "No IBERMHTEND specified. BERMHT is constant alongshore");
-  expand_segments(m, c.DCLOSVARIN, c.IDCLOSNE, c.DCLOS, 1.0f,
-                  "No IDCLOSEND specified. DCLOS is constant alongshore");
+  expand_segments(m, c.K1VARIN, c.IK1NE, c.K1N, 1.0f, "IK1END", "K1");
+  expand_segments(m, c.K2VARIN, c.IK2NE, c.K2N, 1.0f, "IK2END", "K2");
+  expand_segments(m, c.HCNGFVARIN, c.IHCNGFNE, m.xrw.HCNGF, 1.0f, "IHAMPEND", "HAMP");
+  expand_segments(m, c.ZCNGFVARIN, c.IZCNGFNE, m.xrw.ZCNGF, 1.0f, "ITHETAAMPEND", "THETAAMP");
+  expand_segments(m, c.ZCNGAVARIN, c.IZCNGANE, m.xrw.ZCNGA, 3.141593f / 180.0f, "ITHETADELEND",
+                  "THETADEL");
+  expand_segments(m, c.ABHVARIN, c.IABHNE, c.ABH, 1.0f, "IBERMHTEND", "BERMHT");
+  expand_segments(m, c.DCLOSVARIN, c.IDCLOSNE, c.DCLOS, 1.0f, "IDCLOSEND", "DCLOS");
 
-  if (c.PRTOUT && trimmed(c.PRTFIL).empty()) ERRGEN("PRTFILE filename omitted in config file");
+  if (c.PRTOUT && trimmed(c.PRTFIL).empty()) stop(m, Msg::NoPrintFile);
   c.PRWARNI = c.PRWARN ? 1 : 0;
 
   switch (unit_system(c.GENUNITS)) {
-    case 2: c.IUNITS = 2; c.VOLUNIT = "CY"; break;
-    case 1: c.IUNITS = 1; c.VOLUNIT = "M3"; break;
-    default: ERRGEN("GENUNITS must be (ft) or (m)");
+    case iunits::CUSTOMARY: c.IUNITS = iunits::CUSTOMARY; c.VOLUNIT = "CY"; break;
+    case iunits::METRIC: c.IUNITS = iunits::METRIC; c.VOLUNIT = "M3"; break;
+    default: stop(m, Msg::BadGenUnits);
   }
   switch (unit_system(c.WAVUNITS)) {
-    case 2: c.WAVFAC = 0.3048f; break;
-    case 1: c.WAVFAC = 1.0f; break;
-    default: ERRGEN("WAVUNITS must be (ft) or (m)");
+    case iunits::CUSTOMARY: c.WAVFAC = 0.3048f; break;
+    case iunits::METRIC: c.WAVFAC = 1.0f; break;
+    default: stop(m, Msg::BadWavUnits);
   }
-  if (c.SIMDATE < c.SIMDATS) ERRGEN("SIMDATE must be >= SIMDATS");
-  if (!(c.DT > 0.0f)) ERRGEN("DT must be > 0.");
-  if (!(c.DTSAVE > 0.0f)) ERRGEN("DTSAVE must be > 0.");
+  if (c.SIMDATE < c.SIMDATS) stop(m, Msg::EndBeforeStart);
+  if (!(c.DT > 0.0f)) stop(m, Msg::BadDt);
+  if (!(c.DTSAVE > 0.0f)) stop(m, Msg::BadDtSave);
   return 1;
 }
 

@@ -10,17 +10,20 @@ namespace shoalix {
 struct Model;
 
 // Reads the configuration file at `path` into the model: stores every
-// recognised key, opens the print file and the named input files, sorts the
-// groin lists, applies the closing checks and expands the alongshore-varying
-// parameters. Returns 1 on success and 0 when the run must end silently (a
-// diffracting groin without its tip depth). Fatal errors end the run through
-// ERRGEN.
+// recognised key, opens the named input files (the print file is only
+// named: it is opened once every input is known, driver/output_paths),
+// sorts the groin lists, applies the closing checks and expands the
+// alongshore-varying parameters. Returns 1 on success and 0 when the run
+// ends quietly after the console line of its message (diffracting groins
+// without their tip depth). Fatal errors end the run through ERRGEN.
 int GETCFG(Model& m, const std::string& path);
 
 // Expands one alongshore-varying parameter (values VARIN over segments that
-// end at the cells in NE) into OUT(1..NX+1). Writes `message` to the console
-// and the print file when the whole coast is one segment.
+// end at the cells in NE) into OUT(1..NX+1), each value times `factor`.
+// When the whole coast is one segment, says so on the console and in the
+// print file, naming the keys of the end cells and of the values.
 void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE,
-                     Array1<float>& OUT, float factor, const char* message);
+                     Array1<float>& OUT, float factor, const char* end_key,
+                     const char* values_key);
 
 }  // namespace shoalix

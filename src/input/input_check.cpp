@@ -1,15 +1,11 @@
 #include "input/input_check.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "core/sim_time.hpp"
-#include "driver/model.hpp"
 #include "input/getcfg.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -23,15 +19,35 @@ constexpr int LEFT_END = -1;
 constexpr int RIGHT_MERGE = 9998;
 constexpr int RIGHT_END = -2;
 
-// Text of the free-format record " MAXIMUM NUMBER IS " n, without the
-// record's own leading blank (stop_with_lines adds it back).
-std::string maximum_line(int n) {
-  return (FreeRecord() << " MAXIMUM NUMBER IS " << n).str().substr(1);
+// ---------------------------------------------------------------------------
+// Units and the run length
+
+void set_unit_factors(A2Cfg& c) {
+  const bool feet = c.IUNITS == iunits::CUSTOMARY;
+  c.LENFAC = feet ? 0.3048f : 1.0f;
+  c.YDFAC = feet ? 0.9144f : 1.0f;
 }
 
-// Warning lines: each one free-format console line; the run goes on.
-void warn(Model& m, std::initializer_list<const char*> lines) {
-  for (const char* l : lines) m.console(FreeRecord() << l);
+// Inlet reservoir volumes and dredged volumes, given in the reported volume
+// unit, to cubic metres.
+void convert_inlet_volumes(A2Spd& s, float volfac) {
+  if (s.INLETS != 0) {
+    for (Array1<float>* list : {&s.VVSE, &s.VVSF, &s.VVSBL, &s.VVSBR, &s.VVSAL, &s.VVSAR,
+                                &s.VVSEQ, &s.VVSFQ, &s.VVSBQL, &s.VVSBQR, &s.VVSAQL, &s.VVSAQR})
+      for (int i = 1; i <= s.NINL; ++i) (*list)(i) = (*list)(i) * volfac;
+  }
+  if (s.IDREDG != 0) {
+    for (DredgeEvent& e : s.dredge_events) e.DREDV = e.DREDV * volfac;
+  }
+}
+
+// The defaults of the adaptive time step. (The quiet days are turned into
+// steps with the time step, at set-up and at every change of the step.)
+void complete_adaptive_settings(TimeStepControl& a, float dt) {
+  if (a.DTADAPT != 1) return;
+  if (a.DTMIN == 0.0) a.DTMIN = 0.0001;
+  if (a.DTMAX == 0.0f) a.DTMAX = dt;
+  if (a.NSTABDTMIN == 0.0f) a.NSTABDTMIN = 28.0f;
 }
 
 // Splits a YYYYMMDD date by integer division.
@@ -71,10 +87,171 @@ int count_days(const DateParts& d1, const DateParts& d2, const Array1<float>& DP
   return ndays;
 }
 
-// The period of a moving boundary's movement: 1 the whole run, 2 one day,
-// 3 one time step. (The movement per step follows from it with the time
-// step, at set-up and at every change of the step.)
-bool valid_movement_period(int per) { return per >= 1 && per <= 3; }
+// The start date, and the run length: a date range in days, or a number of
+// steps (SIMDATE, with NDAYS 0). When the run goes from date to date the
+// start is a day of the calendar; when both keys hold the same step count
+// only its month and day parts are checked, as they start the running
+// calendar. The steps follow from the run length with the time step at
+// set-up.
+void check_run_dates(Model& m) {
+  A2Cfg& c = m.cfg;
+  const DateParts start = split_date(c.SIMDATS);
+  const bool date_range = c.SIMDATS < c.SIMDATE;
+  if (date_range ? bad_date(start) : bad_month_or_day(start)) stop(m, Msg::BadStartDate);
+  if (date_range) {
+    const DateParts end = split_date(c.SIMDATE);
+    if (bad_date(end)) stop(m, Msg::BadEndDate);
+    c.NDAYS = count_days(start, end, c.DPM);
+  } else if (c.SIMDATE > 17999999) {
+    stop(m, Msg::EndNotLater);
+  } else {
+    c.NDAYS = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The grid
+
+// The berm height and depth of closure of every cell in metres.
+void convert_profile_heights(A2Cfg& c) {
+  for (int i = 1; i <= MAXCELLS; ++i) {
+    c.ABH(i) = c.ABH(i) * c.LENFAC;
+    c.DCLOS(i) = c.DCLOS(i) * c.LENFAC;
+  }
+}
+
+// The number of cells bounds every cell and wall index from here on.
+void check_cell_count(const Model& m) {
+  if (m.cfg.NX > MAXCELLS) stop(m, Msg::TooManyCells, {MAXCELLS});
+  if (m.cfg.NX < 1) stop(m, Msg::TooFewCells);
+}
+
+// Uniform cell widths from the first DX value, unless the widths come from
+// the cell width file (DX of -1).
+void set_uniform_cell_widths(A2Cfg& c) {
+  if (c.DX(1) == -1.0f) return;
+  const float width = c.DX(1) * c.LENFAC;
+  for (int i = 1; i <= c.NX; ++i) c.DX(i) = width;
+}
+
+// ---------------------------------------------------------------------------
+// Groins and breakwaters
+
+// Merges two lists sorted by wall into positions 1..n. first_wall(i) and
+// second_wall(j) give the wall of entry i of the first list and entry j of
+// the second (EXHAUSTED past its end); on equal walls the first list's
+// entry comes first. place(k, from_first, index, next_first, next_second)
+// puts entry `index` of the list it names at position k; the next entries of
+// the two lists are next_first and next_second.
+template <class FirstWall, class SecondWall, class Place>
+void merge_by_wall(int n, FirstWall first_wall, SecondWall second_wall, Place place) {
+  int i = 1;
+  int j = 1;
+  for (int k = 1; k <= n; ++k) {
+    if (first_wall(i) <= second_wall(j)) {
+      ++i;
+      place(k, true, i - 1, i, j);
+    } else {
+      ++j;
+      place(k, false, j - 1, i, j);
+    }
+  }
+}
+
+// Non-diffracting groins (sorted by wall when read): their count, their
+// walls on the grid, their tips in metres.
+void check_non_diffracting_groins(Model& m) {
+  A2Spd& s = m.spd;
+  s.IFNDG = s.NNDG >= 1 ? 1 : 0;
+  if (s.NNDG < 1) return;
+  if (s.NNDG > dim::MAXNDG) stop(m, Msg::TooManyNonDiffracting, {dim::MAXNDG});
+  if (s.IXNDG(1) < 1 || s.IXNDG(s.NNDG) > m.cfg.NX + 1) stop(m, Msg::NonDiffractingOutside);
+  for (int i = 1; i <= s.NNDG; ++i) s.YNDG(i) = s.YNDG(i) * m.cfg.LENFAC;
+}
+
+// Diffracting groins (sorted by wall when read): their count, their walls on
+// the grid, their diffracting sides (a groin on a boundary wall diffracts on
+// one side only), their tips and depths in metres.
+void check_diffracting_groins(Model& m) {
+  A2Spd& s = m.spd;
+  const int nx = m.cfg.NX;
+  s.IFDG = s.NDG >= 1 ? 1 : 0;
+  s.NDGS = 0;
+  if (s.NDG < 1) return;
+  if (s.NDG > dim::MAXNDG) stop(m, Msg::TooManyDiffracting, {dim::MAXNDG});
+  if (s.IXDG(1) < 1 || s.IXDG(s.NDG) > nx + 1) stop(m, Msg::DiffractingOutside);
+  s.NDGS = 2 * s.NDG;
+  if (s.IXDG(1) == 1) --s.NDGS;
+  if (s.IXDG(s.NDG) == nx + 1) --s.NDGS;
+  for (int i = 1; i <= s.NDG; ++i) {
+    s.YDG(i) = s.YDG(i) * m.cfg.LENFAC;
+    s.DDG(i) = s.DDG(i) * m.cfg.LENFAC;
+  }
+}
+
+// All groins in one list IXGR, YGR, PERM in wall order (on equal walls the
+// diffracting groin first), none next to a grid end and no two closer than
+// two cells.
+void merge_groins(Model& m) {
+  A2Spd& s = m.spd;
+  s.NGR = s.NNDG + s.NDG;
+  if (s.NGR < 1) return;
+  merge_by_wall(
+      s.NGR, [&](int j) { return j <= s.NDG ? s.IXDG(j) : EXHAUSTED; },
+      [&](int i) { return i <= s.NNDG ? s.IXNDG(i) : EXHAUSTED; },
+      [&](int k, bool diffracting, int i, int, int) {
+        s.IXGR(k) = diffracting ? s.IXDG(i) : s.IXNDG(i);
+        s.YGR(k) = diffracting ? s.YDG(i) : s.YNDG(i);
+        s.PERM(k) = diffracting ? s.PDG(i) : s.PNDG(i);
+      });
+  if (s.IXGR(1) == 2 || s.IXGR(s.NGR) == m.cfg.NX) stop(m, Msg::GroinNextToBoundary);
+  for (int i = 2; i <= s.NGR; ++i)
+    if (s.IXGR(i) - s.IXGR(i - 1) < 2) stop(m, Msg::GroinsTooClose);
+}
+
+// Wall of the first and of the last groin; 0 without groins.
+int first_groin(const A2Spd& s) { return s.NGR >= 1 ? s.IXGR(1) : 0; }
+int last_groin(const A2Spd& s) { return s.NGR >= 1 ? s.IXGR(s.NGR) : 0; }
+// Wall of the first and of the last diffracting groin (before the sides are
+// expanded); 0 without diffracting groins.
+int first_diffracting(const A2Spd& s) { return s.NDG >= 1 ? s.IXDG(1) : 0; }
+int last_diffracting(const A2Spd& s) { return s.NDG >= 1 ? s.IXDG(s.NDG) : 0; }
+
+// The breakwater tips IXDB, YDB, DDB in metres, two per breakwater, with the
+// checks of their ends against the grid and the boundary groins.
+void build_tip_list(Model& m) {
+  A2Spd& s = m.spd;
+  const A2Cfg& c = m.cfg;
+  const int nx = c.NX;
+  s.IFDB = s.NDB >= 1 ? 1 : 0;
+  s.NTIP = 0;
+  if (s.NDB < 1) return;
+  if (s.NDB >= dim::MAXDB + 1) stop(m, Msg::TooManyBreakwaters, {dim::MAXDB});
+  s.NTIP = 2 * s.NDB;
+  for (int k = 1; k <= s.NDB; ++k) {
+    s.IXDB(2 * k - 1) = s.DBI1(k);
+    s.YDB(2 * k - 1) = s.DBY1(k) * c.LENFAC;
+    s.DDB(2 * k - 1) = s.DBDEP1(k) * c.LENFAC;
+    s.IXDB(2 * k) = s.DBI2(k);
+    s.YDB(2 * k) = s.DBY2(k) * c.LENFAC;
+    s.DDB(2 * k) = s.DBDEP2(k) * c.LENFAC;
+  }
+  const int f = s.IXDB(1);
+  const int l = s.IXDB(s.NTIP);
+  if (f == 1 && first_groin(s) != 1) stop(m, Msg::BreakwaterOpenLeft);
+  if (f == 1 && first_groin(s) == 1 && first_diffracting(s) == 1 && s.YDB(1) != s.YDG(1))
+    stop(m, Msg::BreakwaterGroinLeft);
+  if (l == nx + 1 && last_groin(s) != nx + 1) stop(m, Msg::BreakwaterOpenRight);
+  if (l == nx + 1 && last_groin(s) == nx + 1 && last_diffracting(s) == nx + 1 &&
+      s.YDB(s.NTIP) != s.YDG(s.NDG))
+    stop(m, Msg::BreakwaterGroinRight);
+  if (f < 1 || l > nx + 1) stop(m, Msg::BreakwaterOutside);
+  if (s.KTVAR != 0)
+    for (int k = 1; k <= s.NDB; ++k) s.TRANDB(k) = 0.5f;
+}
+
+// ---------------------------------------------------------------------------
+// Lateral boundaries
 
 // Inserts the left boundary marker in front of the tip list.
 void insert_left_marker(A2Spd& s) {
@@ -97,35 +274,70 @@ void append_right_marker(A2Spd& s) {
   s.DDB(s.NTIP) = 0.0f;
 }
 
-// Wall of the first and of the last groin; 0 without groins.
-int first_groin(const A2Spd& s) { return s.NGR >= 1 ? s.IXGR(1) : 0; }
-int last_groin(const A2Spd& s) { return s.NGR >= 1 ? s.IXGR(s.NGR) : 0; }
-// Wall of the first and of the last diffracting groin (before the sides are
-// expanded); 0 without diffracting groins.
-int first_diffracting(const A2Spd& s) { return s.NDG >= 1 ? s.IXDG(1) : 0; }
-int last_diffracting(const A2Spd& s) { return s.NDG >= 1 ? s.IXDG(s.NDG) : 0; }
+// One lateral boundary: its settings, what stands on its wall, how its
+// marker joins the tip list, and its messages.
+struct BoundarySide {
+  int type;                   // LBCTYPE or RBCTYPE, bctype::
+  float& movy;                // LMOVY or RMOVY
+  int movper;                 // LMOVPER or RMOVPER, movper::
+  float& groiny;              // LGROINY or RGROINY
+  bool groin_on_wall;         // a groin stands on the boundary wall
+  bool diffracting_on_wall;   // a diffracting groin stands on it
+  void (*add_marker)(A2Spd&);
+  Msg pinned_with_groin, pinned_moves, moving_with_groin, bad_period, gated_without_groin,
+      groin_distance_zero, bad_type;
+};
 
-// Merges the sorted non-diffracting and diffracting groins into IXGR, YGR,
-// PERM; on equal walls the diffracting groin comes first.
-void merge_groins(A2Spd& s) {
-  int i = 1;  // next non-diffracting groin
-  int j = 1;  // next diffracting groin
-  for (int k = 1; k <= s.NGR; ++k) {
-    const int wall_n = i <= s.NNDG ? s.IXNDG(i) : EXHAUSTED;
-    const int wall_d = j <= s.NDG ? s.IXDG(j) : EXHAUSTED;
-    if (wall_d <= wall_n) {
-      s.IXGR(k) = s.IXDG(j);
-      s.YGR(k) = s.YDG(j);
-      s.PERM(k) = s.PDG(j);
-      ++j;
-    } else {
-      s.IXGR(k) = s.IXNDG(i);
-      s.YGR(k) = s.YNDG(i);
-      s.PERM(k) = s.PNDG(i);
-      ++i;
-    }
+// The settings of one boundary checked, its marker added to the tip list.
+// A pinned beach that was also given a movement keeps still (with a
+// warning); a moving shoreline needs a valid period (its movement per step
+// follows from it with the time step); a groin on the boundary needs its
+// groin, and its distance to the shoreline outside the grid in metres.
+void set_boundary(Model& m, const BoundarySide& b) {
+  A2Spd& s = m.spd;
+  switch (b.type) {
+    case bctype::PINNED:
+      if (b.groin_on_wall) stop(m, b.pinned_with_groin);
+      b.add_marker(s);
+      if (b.movy != 0.0f) {
+        report(m, b.pinned_moves);
+        b.movy = 0.0f;
+      }
+      break;
+    case bctype::MOVING:
+      if (b.groin_on_wall) stop(m, b.moving_with_groin);
+      b.add_marker(s);
+      if (b.movper < movper::WHOLE_RUN || b.movper > movper::ONE_STEP) stop(m, b.bad_period);
+      break;
+    case bctype::GROIN:
+    case bctype::GROIN_NORMAL:
+      if (!b.groin_on_wall) stop(m, b.gated_without_groin);
+      if (b.groiny == 0.0f) report(m, b.groin_distance_zero);
+      b.groiny = b.groiny * m.cfg.LENFAC;
+      if (!b.diffracting_on_wall) b.add_marker(s);
+      break;
+    default:
+      stop(m, b.bad_type);
   }
 }
+
+void set_boundaries(Model& m) {
+  A2Cfg& c = m.cfg;
+  const A2Spd& s = m.spd;
+  const int nx = c.NX;
+  set_boundary(m, {c.LBCTYPE, c.LMOVY, c.LMOVPER, c.LGROINY, first_groin(s) == 1,
+                   first_diffracting(s) == 1, insert_left_marker, Msg::PinnedWithGroinLeft,
+                   Msg::PinnedMovesLeft, Msg::MovingWithGroinLeft, Msg::BadMovementPeriodLeft,
+                   Msg::GatedWithoutGroinLeft, Msg::GroinDistanceZeroLeft, Msg::BadBoundaryLeft});
+  set_boundary(m, {c.RBCTYPE, c.RMOVY, c.RMOVPER, c.RGROINY, last_groin(s) == nx + 1,
+                   last_diffracting(s) == nx + 1, append_right_marker, Msg::PinnedWithGroinRight,
+                   Msg::PinnedMovesRight, Msg::MovingWithGroinRight, Msg::BadMovementPeriodRight,
+                   Msg::GatedWithoutGroinRight, Msg::GroinDistanceZeroRight,
+                   Msg::BadBoundaryRight});
+}
+
+// ---------------------------------------------------------------------------
+// Diffraction sources
 
 // Doubles every diffracting groin that is not on a boundary wall, so that the
 // lists hold one entry per diffracting side.
@@ -142,37 +354,23 @@ void expand_groin_sides(A2Spd& s, int nx) {
   }
 }
 
-const std::vector<std::string> CONNECTION_STOP = {
-    " ERROR. DETACHED BREAKWATER CAN ONLY", " CONNECT TO A GROIN AT THE GROIN TIP.",
-    " PLEASE CONSULT YOUR MANUAL."};
-
 // Merges the groin sides and the breakwater tips into the diffraction
 // sources IXTP, YTP, DTP; on equal walls the tip comes first. A breakwater
 // may meet a groin only at the groin tip.
 void merge_sources(Model& m) {
   A2Spd& s = m.spd;
-  int ig = 1;  // next groin side
-  int ib = 1;  // next tip
   auto side_wall = [&](int k) { return k <= s.NDGS ? s.IXDG(k) : EXHAUSTED; };
   auto tip_wall = [&](int k) { return k <= s.NTIP ? s.IXDB(k) : EXHAUSTED; };
-  for (int k = 1; k <= s.NTP; ++k) {
-    if (tip_wall(ib) <= side_wall(ig)) {
-      s.IXTP(k) = s.IXDB(ib);
-      s.YTP(k) = s.YDB(ib);
-      s.DTP(k) = s.DDB(ib);
-      ++ib;
-    } else {
-      s.IXTP(k) = s.IXDG(ig);
-      s.YTP(k) = s.YDG(ig);
-      s.DTP(k) = s.DDG(ig);
-      ++ig;
-    }
-    if (ib == 1) continue;
+  merge_by_wall(s.NTP, tip_wall, side_wall, [&](int k, bool tip, int i, int ib, int ig) {
+    s.IXTP(k) = tip ? s.IXDB(i) : s.IXDG(i);
+    s.YTP(k) = tip ? s.YDB(i) : s.YDG(i);
+    s.DTP(k) = tip ? s.DDB(i) : s.DDG(i);
+    if (ib == 1) return;
     const int placed = ib - 1;  // the tip placed last
-    if (side_wall(ig) != s.IXDB(placed) || s.YDG(ig) == s.YDB(placed)) continue;
-    if (s.YDG(ig) > s.YDB(placed)) stop_with_lines(m, CONNECTION_STOP);
-    if (tip_wall(ib) == s.IXDB(placed)) stop_with_lines(m, CONNECTION_STOP);
-  }
+    if (side_wall(ig) != s.IXDB(placed) || s.YDG(ig) == s.YDB(placed)) return;
+    if (s.YDG(ig) > s.YDB(placed)) stop(m, Msg::BreakwaterGroinConnection);
+    if (tip_wall(ib) == s.IXDB(placed)) stop(m, Msg::BreakwaterGroinConnection);
+  });
 }
 
 // True when diffracting structures overlap: tips out of order, or a groin
@@ -193,360 +391,97 @@ bool structures_overlap(const A2Spd& s) {
   return false;
 }
 
+// The diffraction sources: one entry per diffracting groin side, merged
+// with the tips; the right marker becomes RIGHT_END unless a diffracting
+// groin closes the right end; no overlapping structures; the windows
+// between the sources.
+void build_sources(Model& m) {
+  A2Spd& s = m.spd;
+  const int nx = m.cfg.NX;
+  s.NTP = s.NTIP + s.NDGS;
+  expand_groin_sides(s, nx);
+  merge_sources(m);
+  if (s.NDGS == 0 || s.IXDG(s.NDGS) != nx + 1) {
+    if (s.NTIP >= 1) s.IXDB(s.NTIP) = RIGHT_END;
+    if (s.NTP >= 1) s.IXTP(s.NTP) = RIGHT_END;
+  }
+  if (structures_overlap(s)) stop(m, Msg::StructuresOverlap);
+  s.NWIN = s.NTP / 2;
+}
+
+// ---------------------------------------------------------------------------
+// Seawalls, fills and the sediment
+
 // Seawall k: an end cell given, both cells on the grid, the end not before
 // the start. The cells index the seawall line, so a wall off the grid would
 // write outside it.
-void check_seawall(Model& m, int k) {
+void check_seawall(const Model& m, int k) {
   const A2Spd& s = m.spd;
   const int first = s.ISWBEGCELLS(k);
   const int last = s.ISWENDCELLS(k);
-  if (last == A2Spd::SEAWALL_END_MISSING)
-    stop_with_lines(m, {" ERROR. SEAWALL WITHOUT END CELL: NO ISWEND LINE FOLLOWS ITS ISWBEG.",
-                        " PLEASE CORRECT YOUR .cfg FILE.",
-                        (FreeRecord() << " SEAWALL" << k << " ISWBEG =" << first).str().substr(1)});
-  const std::string cells =
-      (FreeRecord() << " SEAWALL" << k << " ISWBEG =" << first << " ISWEND =" << last).str().substr(1);
+  if (last == A2Spd::SEAWALL_END_MISSING) stop(m, Msg::SeawallWithoutEnd, {k, first});
   if (first < 1 || first > m.cfg.NX || last < 1 || last > m.cfg.NX)
-    stop_with_lines(m, {" ERROR. SEAWALL IS OUTSIDE CALCULATION GRID.",
-                        " PLEASE CORRECT YOUR .cfg FILE.", cells});
-  if (last < first)
-    stop_with_lines(m, {" ERROR. SEAWALL END CELL IS BEFORE ITS START CELL.",
-                        " PLEASE CORRECT YOUR .cfg FILE.", cells});
+    stop(m, Msg::SeawallOutside, {k, first, last});
+  if (last < first) stop(m, Msg::SeawallReversed, {k, first, last});
+}
+
+// Seawalls checked; the seawall sweep covers the whole grid.
+void check_seawalls(Model& m) {
+  A2Spd& s = m.spd;
+  s.IFSW = s.NSW >= 1 ? 1 : 0;
+  for (int k = 1; k <= s.NSW; ++k) check_seawall(m, k);
+  s.ISWBEG = 1;
+  s.ISWEND = m.cfg.NX;
+}
+
+// Beach fills on the grid, their ends in order, their berm widths in metres.
+void check_beach_fills(Model& m) {
+  A2Spd& s = m.spd;
+  s.IFBF = s.NBF >= 1 ? 1 : 0;
+  for (int i = 1; i <= s.NBF; ++i) {
+    if (s.IBFS(i) < 1 || s.IBFE(i) > m.cfg.NX) stop(m, Msg::FillOutside);
+    if (s.IBFE(i) < s.IBFS(i)) stop(m, Msg::FillReversed);
+  }
+  for (int i = 1; i <= s.NBF; ++i) s.YADD(i) = s.YADD(i) * m.cfg.LENFAC;
 }
 
 // Grain size, breaker index and the active profile height of every cell
-// (after its conversion to metres) must be greater than zero.
-void check_physical_parameters(Model& m) {
+// (after its conversion to metres) must be greater than zero: every one of
+// them divides the transport or the shoreline change.
+void check_physical_parameters(const Model& m) {
   const A2Cfg& c = m.cfg;
-  const std::string correct = " PLEASE CORRECT YOUR .cfg FILE.";
-  if (!(c.D50 > 0.0f))
-    stop_with_lines(m, {" ERROR. D50 MUST BE GREATER THAN ZERO (MEDIAN GRAIN SIZE IN MM).", correct});
-  if (!(c.GAMMA > 0.0f))
-    stop_with_lines(m, {" ERROR. GAMMA MUST BE GREATER THAN ZERO (BREAKER INDEX).", correct});
-  for (int i = 1; i <= c.NX; ++i) {
-    if (!(c.DCLOS(i) + c.ABH(i) > 0.0f))
-      stop_with_lines(
-          m, {(FreeRecord() << " ERROR. DCLOS + BERMHT MUST BE GREATER THAN ZERO; CELL" << i).str().substr(1),
-              correct});
-  }
+  if (!(c.D50 > 0.0f)) stop(m, Msg::BadD50);
+  if (!(c.GAMMA > 0.0f)) stop(m, Msg::BadGamma);
+  for (int i = 1; i <= c.NX; ++i)
+    if (!(c.DCLOS(i) + c.ABH(i) > 0.0f)) stop(m, Msg::NoProfileHeight, {i});
 }
 
 }  // namespace
 
 int INPUT(Model& m, const std::string& path) {
   A2Cfg& c = m.cfg;
-  A2Spd& s = m.spd;
-  TimeStepControl& a = m.adapt;
-
-  // 1. Configuration.
   c.ISSTART = 1;
   if (GETCFG(m, path) != 1) return 0;
 
-  // 2. Length and volume factors.
-  if (c.IUNITS == 2) {
-    c.LENFAC = 0.3048f;
-    c.YDFAC = 0.9144f;
-  } else {
-    c.LENFAC = 1.0f;
-    c.YDFAC = 1.0f;
-  }
-  const float volfac = c.YDFAC * c.YDFAC * c.YDFAC;
+  set_unit_factors(c);
+  convert_inlet_volumes(m.spd, c.YDFAC * c.YDFAC * c.YDFAC);
+  complete_adaptive_settings(m.adapt, c.DT);
+  check_run_dates(m);
+  if (c.NOUT > dim::MAXPRINTS) stop(m, Msg::TooManyPrints, {dim::MAXPRINTS});
+  convert_profile_heights(c);
+  check_cell_count(m);
+  set_uniform_cell_widths(c);
 
-  // 3. Inlet reservoir and dredged volumes to cubic metres.
-  if (s.INLETS != 0) {
-    for (Array1<float>* list : {&s.VVSE, &s.VVSF, &s.VVSBL, &s.VVSBR, &s.VVSAL, &s.VVSAR,
-                                &s.VVSEQ, &s.VVSFQ, &s.VVSBQL, &s.VVSBQR, &s.VVSAQL, &s.VVSAQR})
-      for (int i = 1; i <= s.NINL; ++i) (*list)(i) = (*list)(i) * volfac;
-  }
-  if (s.IDREDG != 0) {
-    for (DredgeEvent& e : s.dredge_events) e.DREDV = e.DREDV * volfac;
-  }
+  check_non_diffracting_groins(m);
+  check_diffracting_groins(m);
+  merge_groins(m);
+  build_tip_list(m);
+  set_boundaries(m);
+  build_sources(m);
 
-  // 5. Adaptive time-step defaults (the quiet days are turned into steps
-  // with the time step, at set-up and at every change of the step).
-  if (a.DTADAPT == 1) {
-    if (a.DTMIN == 0.0) a.DTMIN = 0.0001;
-    if (a.DTMAX == 0.0f) a.DTMAX = c.DT;
-    if (a.NSTABDTMIN == 0.0f) a.NSTABDTMIN = 28.0f;
-  }
-
-  // 6. Start date: a day of the calendar when the run goes from date to
-  // date; when both keys hold the same step count only its month and day
-  // parts are checked, as they start the running calendar.
-  const DateParts start = split_date(c.SIMDATS);
-  const bool date_range = c.SIMDATS < c.SIMDATE;
-  if (date_range ? bad_date(start) : bad_month_or_day(start))
-    stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.",
-                        " PLEASE CORRECT YOUR .cfg FILE."});
-
-  // 7. Run length: a date range in days, or a number of steps (SIMDATE, with
-  // NDAYS 0). The steps follow from it with the time step at set-up.
-  if (date_range) {
-    const DateParts end = split_date(c.SIMDATE);
-    if (bad_date(end))
-      stop_with_lines(m, {" ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.",
-                          " PLEASE CORRECT YOUR .cfg FILE."});
-    c.NDAYS = count_days(start, end, c.DPM);
-  } else if (c.SIMDATE > 17999999) {
-    stop_with_lines(m, {" ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
-                        " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."});
-  } else {
-    c.NDAYS = 0;
-  }
-
-  // 8. Intermediate print dates.
-  if (c.NOUT > dim::MAXPRINTS)
-    stop_with_lines(m, {" ERROR. TOO MANY INTERMEDIATE PRINT-OUTS REQUESTED.",
-                        " PLEASE CHANGE VALUE OF \"NOUT\" IN START FILE.",
-                        maximum_line(dim::MAXPRINTS)});
-
-  // 9. Active profile height to metres.
-  for (int i = 1; i <= MAXCELLS; ++i) {
-    c.ABH(i) = c.ABH(i) * c.LENFAC;
-    c.DCLOS(i) = c.DCLOS(i) * c.LENFAC;
-  }
-
-  // The number of cells bounds every cell and wall index from here on.
-  if (c.NX > MAXCELLS)
-    stop_with_lines(m, {" ERROR. TOO MANY SHORELINE CELLS.",
-                        " PLEASE CHANGE VALUE OF \"nx\" IN YOUR .spd FILE.",
-                        maximum_line(MAXCELLS)});
-  if (c.NX < 1)
-    stop_with_lines(m, {" ERROR. NUMBER OF SHORELINE CELLS MUST BE AT LEAST 1.",
-                        " PLEASE CHANGE VALUE OF \"nx\" IN YOUR .spd FILE."});
-  const int nx = c.NX;
-
-  // 10. Uniform cell widths, unless they come from the cell width file (-1).
-  if (c.DX(1) != -1.0f) {
-    const float width = c.DX(1) * c.LENFAC;
-    for (int i = 1; i <= nx; ++i) c.DX(i) = width;
-  }
-
-
-  // 12. Non-diffracting groins (sorted by wall when read).
-  s.IFNDG = s.NNDG >= 1 ? 1 : 0;
-  if (s.NNDG >= 1) {
-    if (s.NNDG > dim::MAXNDG)
-      stop_with_lines(m, {" ERROR. TOO MANY NON-DIFFRACTING GROINS. PLEASE",
-                          " CHANGE VALUE OF \"NNDG\" IN YOUR .spd FILE.",
-                          maximum_line(dim::MAXNDG)});
-    if (s.IXNDG(1) < 1 || s.IXNDG(s.NNDG) > nx + 1)
-      stop_with_lines(m, {" ERROR. NON-DIFFRACTING GROIN OUTSIDE CALCULATION GRID.",
-                          " PLEASE CHANGE IN YOUR .spd FILE."});
-    for (int i = 1; i <= s.NNDG; ++i) s.YNDG(i) = s.YNDG(i) * c.LENFAC;
-  }
-
-  // 13. Diffracting groins; a groin on a boundary wall diffracts on one side.
-  s.IFDG = s.NDG >= 1 ? 1 : 0;
-  if (s.NDG >= 1) {
-    if (s.NDG > dim::MAXNDG)
-      stop_with_lines(m, {" ERROR. TOO MANY DIFFRACTING GROINS. PLEASE CHANGE",
-                          " VALUE OF \"NDG\" IN YOUR .spd FILE.", maximum_line(dim::MAXNDG)});
-    if (s.IXDG(1) < 1 || s.IXDG(s.NDG) > nx + 1)
-      stop_with_lines(m, {" ERROR. DIFFRACTING GROIN OUTSIDE CALCULATION",
-                          " GRID. PLEASE CHANGE IN YOUR .spd FILE."});
-    s.NDGS = 2 * s.NDG;
-    if (s.IXDG(1) == 1) --s.NDGS;
-    if (s.IXDG(s.NDG) == nx + 1) --s.NDGS;
-    for (int i = 1; i <= s.NDG; ++i) {
-      s.YDG(i) = s.YDG(i) * c.LENFAC;
-      s.DDG(i) = s.DDG(i) * c.LENFAC;
-    }
-  } else {
-    s.NDGS = 0;
-  }
-
-  // 14. All groins in one list, in wall order.
-  s.NGR = s.NNDG + s.NDG;
-  if (s.NGR > 0) {
-    merge_groins(s);
-    if (s.IXGR(1) == 2 || s.IXGR(s.NGR) == nx)
-      stop_with_lines(m, {" ERROR. GROIN NEXT TO GRID BOUNDARY. ",
-                          " MOVE GROIN OR GRID ONE STEP IN EITHER DIRECTION."});
-    for (int i = 2; i <= s.NGR; ++i)
-      if (s.IXGR(i) - s.IXGR(i - 1) < 2)
-        stop_with_lines(m, {" ERROR. GROINS MUST BE SEPARATED BY AT LEAST",
-                            " TWO CALCULATION CELLS. PLEASE CHANGE."});
-  }
-
-  // 15. Detached breakwaters: the tip list.
-  s.IFDB = s.NDB >= 1 ? 1 : 0;
-  if (s.NDB >= 1) {
-    if (s.NDB >= dim::MAXDB + 1)
-      stop_with_lines(m, {" ERROR. TOO MANY DETACHED BREAKWATERS. PLEASE",
-                          " CHANGE VALUE OF \"NDB\" IN YOUR .spd FILE.",
-                          maximum_line(dim::MAXDB)});
-    s.NTIP = 2 * s.NDB;
-    for (int k = 1; k <= s.NDB; ++k) {
-      s.IXDB(2 * k - 1) = s.DBI1(k);
-      s.YDB(2 * k - 1) = s.DBY1(k) * c.LENFAC;
-      s.DDB(2 * k - 1) = s.DBDEP1(k) * c.LENFAC;
-      s.IXDB(2 * k) = s.DBI2(k);
-      s.YDB(2 * k) = s.DBY2(k) * c.LENFAC;
-      s.DDB(2 * k) = s.DBDEP2(k) * c.LENFAC;
-    }
-    const int f = s.IXDB(1);
-    const int l = s.IXDB(s.NTIP);
-    if (f == 1 && first_groin(s) != 1)
-      stop_with_lines(m, {" ERROR. DETACHED BREAKWATER ENDING ON OPEN ",
-                          " LEFT-HAND BOUNDARY NOT ALLOWED. ", " PLEASE CHANGE IN YOUR .spd FILE."});
-    if (f == 1 && first_groin(s) == 1 && first_diffracting(s) == 1 && s.YDB(1) != s.YDG(1))
-      stop_with_lines(m, {" ERROR. DETACHED BREAKWATER AND DIFFRACTING  GROIN ON",
-                          " LEFT-HAND BOUNDARY MUST BE CONNECTED.  PLEASE CHANGE",
-                          " IN YOUR .spd FILE."});
-    if (l == nx + 1 && last_groin(s) != nx + 1)
-      stop_with_lines(m, {" ERROR. DETACHED BREAKWATER ENDING ON OPEN ",
-                          " RIGHT-HAND BOUNDARY NOT ALLOWED. ", " PLEASE CHANGE IN YOUR .spd FILE."});
-    if (l == nx + 1 && last_groin(s) == nx + 1 && last_diffracting(s) == nx + 1 &&
-        s.YDB(s.NTIP) != s.YDG(s.NDG))
-      stop_with_lines(m, {" ERROR. DETACHED BREAKWATER AND DIFFRACTING GROIN ON",
-                          " RIGHT-HAND BOUNDARY MUST BE CONNECTED.  PLEASE CHANGE",
-                          " IN YOUR .spd FILE."});
-    if (f < 1 || l > nx + 1)
-      stop_with_lines(m, {" ERROR. DETACHED BREAKWATER TIP OUTSIDE ",
-                          " CALCULATION GRID. PLEASE CHANGE IN YOUR .genFILE."});
-    if (s.KTVAR != 0)
-      for (int k = 1; k <= s.NDB; ++k) s.TRANDB(k) = 0.5f;
-  } else {
-    s.NTIP = 0;
-  }
-
-  // 16. Left boundary.
-  switch (c.LBCTYPE) {
-    case 0:  // pinned beach
-      if (first_groin(s) == 1)
-        stop_with_lines(m, {" ERROR. BOTH \"PINNED-BEACH\" BOUNDARY CONDITION AND A",
-                            " GROIN ARE SPECIFIED ON THE LEFT-HAND MODEL BOUNDARY.",
-                            " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."});
-      insert_left_marker(s);
-      if (c.LMOVY != 0.0f) {
-        warn(m, {" WARNING. \"PINNED-BEACH\" BOUNDARY CONDITION SPECIFIED",
-                 " ON LEFT-HAND MODEL BOUNDARY AND A RATE OF SHORELINE",
-                 " CHANGE WAS ALSO SPECIFIED.  RATE OF SHORELINE CHANGE",
-                 " ON LEFT-HAND BOUNDARY REASSIGNED TO ZERO."});
-        c.LMOVY = 0.0f;
-      }
-      break;
-    case 3:  // moving shoreline
-      if (first_groin(s) == 1)
-        stop_with_lines(m, {" ERROR. BOTH \"MOVING-SHORELINE\" BOUNDARY CONDITION AND",
-                            " A GROIN ARE SPECIFIED ON THE LEFT-HAND MODEL BOUNDARY.",
-                            " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."});
-      insert_left_marker(s);
-      if (!valid_movement_period(c.LMOVPER))
-        stop_with_lines(m, {" ERROR. INVALID BOUNDARY MOVEMENT PERIOD SPECIFICATION",
-                            " ON LEFT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF",
-                            " \"LMOVPER\" IN YOUR .cfg FILE."});
-      break;
-    case 1:
-    case 2:  // groin on the boundary
-      if (first_groin(s) != 1)
-        stop_with_lines(m, {" ERROR. GATED BOUNDARY CONDITION SPECIFIED AT 1,",
-                            "BUT NO GROIN SPECIFIED AT 1"});
-      if (c.LGROINY == 0.0f)
-        warn(m, {" WARNING. DISTANCE FROM GROIN TIP ON LEFT-HAND BOUNDARY",
-                 " TO SHORELINE OUTSIDE GRID SPECIFIED AS ZERO. PLEASE",
-                 " VERIFY VALUE OF \"LGROINY\" IN YOUR .cfg FILE."});
-      c.LGROINY = c.LGROINY * c.LENFAC;
-      if (first_diffracting(s) != 1) insert_left_marker(s);
-      break;
-    default:
-      stop_with_lines(m, {" ERROR. INVALID BOUNDARY CONDITION SPECIFICATION ON",
-                          " LEFT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUEOF",
-                          " \"LBCTYPE\" IN YOUR .cfg FILE."});
-  }
-
-  // 17. Right boundary.
-  switch (c.RBCTYPE) {
-    case 0:
-      if (last_groin(s) == nx + 1)
-        stop_with_lines(m, {" ERROR. BOTH \"PINNED-BEACH\" BOUNDARY CONDITION AND A",
-                            " GROIN ARE SPECIFIED ON THE RIGHT-HAND MODEL BOUNDARY.",
-                            " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."});
-      append_right_marker(s);
-      if (c.RMOVY != 0.0f) {
-        warn(m, {" WARNING. \"PINNED-BEACH\" BOUNDARY CONDITION SPECIFIED",
-                 " ON RIGHT-HAND MODEL BOUNDARY AND A RATE OF SHORELINE",
-                 " CHANGE WAS ALSO SPECIFIED.  RATE OF SHORELINE CHANGE",
-                 " ON RIGHT-HAND BOUNDARY REASSIGNED TO ZERO."});
-        c.RMOVY = 0.0f;
-      }
-      break;
-    case 3:
-      if (last_groin(s) == nx + 1)
-        stop_with_lines(m, {" ERROR. BOTH \"MOVING-SHORELINE\" BOUNDARY CONDITION AND",
-                            " A GROIN ARE SPECIFIED ON THE RIGHT-HAND MODEL  BOUNDARY.",
-                            " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."});
-      append_right_marker(s);
-      if (!valid_movement_period(c.RMOVPER))
-        stop_with_lines(m, {" ERROR. INVALID BOUNDARY MOVEMENT PERIOD SPECIFICATION",
-                            " ON RIGHT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF",
-                            " \"RMOVPER\" IN YOUR .cfg FILE."});
-      break;
-    case 1:
-    case 2:
-      if (last_groin(s) != nx + 1)
-        stop_with_lines(m, {" ERROR. GATED BOUNDARY CONDITION SPECIFIED AT N+1,",
-                            "BUT NO GROIN SPECIFIED AT N+1"});
-      if (c.RGROINY == 0.0f)
-        warn(m, {" WARNING. DISTANCE FROM GROIN TIP ON RIGHT-HAND BOUNDARY",
-                 " TO SHORELINE OUTSIDE GRID SPECIFIED AS ZERO. PLEASE",
-                 " VERIFY VALUE OF \"RGROINY\" IN YOUR .cfg FILE."});
-      c.RGROINY = c.RGROINY * c.LENFAC;
-      if (last_diffracting(s) != nx + 1) append_right_marker(s);
-      break;
-    default:
-      stop_with_lines(m, {" ERROR. INVALID BOUNDARY CONDITION SPECIFICATION ON",
-                          " RIGHT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF",
-                          " \"RBCTYPE\" IN YOUR .cfg FILE."});
-  }
-
-  // 18. One entry per diffracting groin side.
-  s.NTP = s.NTIP + s.NDGS;
-  expand_groin_sides(s, nx);
-
-  // 19. Diffraction sources.
-  merge_sources(m);
-
-  // 20. The right marker, unless a diffracting groin closes the right end.
-  if (s.NDGS == 0 || s.IXDG(s.NDGS) != nx + 1) {
-    if (s.NTIP >= 1) s.IXDB(s.NTIP) = RIGHT_END;
-    if (s.NTP >= 1) s.IXTP(s.NTP) = RIGHT_END;
-  }
-
-  // 21. Overlapping diffracting structures.
-  if (structures_overlap(s))
-    stop_with_lines(m, {" ERROR. DIFFRACTING STRUCTURES OVERLAP.", " PLEASE CONSULT YOUR MANUAL."});
-
-  // 22. Source pairs.
-  s.NWIN = s.NTP / 2;
-
-  // 23. Seawalls: each one has both its cells on the grid, the last not
-  // before the first; the seawall sweep covers the whole grid.
-  s.IFSW = s.NSW >= 1 ? 1 : 0;
-  for (int k = 1; k <= s.NSW; ++k) check_seawall(m, k);
-  s.ISWBEG = 1;
-  s.ISWEND = nx;
-
-  // 24. Beach fills.
-  s.IFBF = s.NBF >= 1 ? 1 : 0;
-  if (s.NBF >= 1) {
-    for (int i = 1; i <= s.NBF; ++i) {
-      if (s.IBFS(i) < 1 || s.IBFE(i) > nx)
-        stop_with_lines(m, {" ERROR. BEACH FILL IS OUTSIDE CALCULATION GRID.",
-                            " PLEASE CORRECT YOUR .spd FILE."});
-      if (s.IBFE(i) < s.IBFS(i))
-        stop_with_lines(m, {" START X-COORDINATE OF BEACH FILL IS .GT. END X-COORDINATE.",
-                            " PLEASE CORRECT YOUR .spd FILE."});
-    }
-    for (int i = 1; i <= s.NBF; ++i) s.YADD(i) = s.YADD(i) * c.LENFAC;
-  }
-
-  // Sediment and profile: every one of these divides the transport or the
-  // shoreline change, so none may be zero or negative.
+  check_seawalls(m);
+  check_beach_fills(m);
   check_physical_parameters(m);
-
-  // 25. Set-up complete.
   return 1;
 }
 

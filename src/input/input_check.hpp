@@ -10,7 +10,7 @@ struct Model;
 // Reads the configuration (GETCFG), converts lengths and volumes to metres,
 // derives the run length, the structure lists and the boundary settings, and
 // rejects invalid set-ups. Returns 1 when the set-up is complete, 0 when the
-// configuration reader asked for a silent stop.
+// configuration reader ended the run quietly (its message written).
 int INPUT(Model& m, const std::string& path);
 
 }  // namespace shoalix

@@ -1,7 +1,7 @@
 #include "output/column_files.hpp"
 
 #include "core/fixed_format.hpp"
-#include "input/text_utils.hpp"
+#include "core/text_utils.hpp"
 #include "output/report_layout.hpp"
 
 namespace shoalix {
@@ -62,22 +62,22 @@ std::vector<std::string> column_file_names(const A2Cfg& cfg) {
   return names;
 }
 
-void open_column_files(Model& m) {
+void open_column_files(const Model& m) {
   OutputText* files[] = {&m.io.slo, &m.io.qtr, &m.io.off, &m.io.mqn,
                          &m.io.mqr, &m.io.mql, &m.io.vcc, &m.io.vcx};
   const auto names = column_file_names(m.cfg);
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (!files[k]->open(names[k])) ERRGEN("Cannot open output file " + names[k]);
+    if (!files[k]->open(names[k])) stop(m, Msg::CannotOpenOutput, {names[k]});
     files[k]->line(kColumnFiles[k].header);
   }
   // Room for the longest record (NX+1 values of 16 columns).
-  m.oth.record_buffer.reserve(static_cast<std::size_t>(8 + 16 * (m.cfg.NX + 1) + 1));
+  m.io.record_buffer.reserve(static_cast<std::size_t>(8 + 16 * (m.cfg.NX + 1) + 1));
 }
 
-void write_snapshot_records(Model& m, int date) {
+void write_snapshot_records(const Model& m, int date) {
   const A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
-  std::string& buf = o.record_buffer;
+  const A2Other& o = m.oth;
+  std::string& buf = m.io.record_buffer;
   const int NX = c.NX;
   const float y3 = ydfac3(c);
   write_l14(m.io.slo, buf, date, NX, [&](int i) {
@@ -91,35 +91,27 @@ void write_snapshot_records(Model& m, int date) {
             [&](int i) { return o.VOLCLINEAR(i) * c.LENFAC / y3; });
 }
 
-void write_transport_volume_records(Model& m, float scale) {
+void write_transport_volume_records(const Model& m, float scale) {
   const A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
-  std::string& buf = o.record_buffer;
+  const A2Other& o = m.oth;
+  std::string& buf = m.io.record_buffer;
   const int NX = c.NX;
   write_l16(m.io.mqn, buf, c.NXTDAT, NX + 1, [&](int i) { return o.VNTOT(i) * scale; });
   write_l16(m.io.mql, buf, c.NXTDAT, NX + 1, [&](int i) { return o.VLTOT(i) * scale; });
   write_l16(m.io.mqr, buf, c.NXTDAT, NX + 1, [&](int i) { return o.VRTOT(i) * scale; });
 }
 
-void compute_mean_annual_transports(Model& m) {
+void write_mean_annual_transport_records(const Model& m) {
   const A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
+  const A2Other& o = m.oth;
+  std::string& buf = m.io.record_buffer;
   const int NX = c.NX;
-  // Per year of the time simulated.
-  const double days = static_cast<double>(o.ELAPSED) / static_cast<double>(kTicksPerDay);
-  const double per_year = days > 0.0 ? 365.25 / days : 0.0;
-  for (int i = 1; i <= NX + 1; ++i) {
-    o.QNMEAN(i) = static_cast<double>(o.VNTOTCUM(i)) * per_year;
-    o.QLMEAN(i) = static_cast<double>(o.VLTOTCUM(i)) * per_year;
-    o.QRMEAN(i) = static_cast<double>(o.VRTOTCUM(i)) * per_year;
-  }
-  std::string& buf = o.record_buffer;
   write_l16(m.io.mqn, buf, c.NXTDAT, NX + 1, [&](int i) { return o.QNMEAN(i); });
   write_l16(m.io.mql, buf, c.NXTDAT, NX + 1, [&](int i) { return o.QLMEAN(i); });
   write_l16(m.io.mqr, buf, c.NXTDAT, NX + 1, [&](int i) { return o.QRMEAN(i); });
 }
 
-void flush_column_files(Model& m) {
+void flush_column_files(const Model& m) {
   for (OutputText* f : {&m.io.slo, &m.io.qtr, &m.io.off, &m.io.mqn, &m.io.mqr, &m.io.mql,
                         &m.io.vcc, &m.io.vcx})
     f->flush();

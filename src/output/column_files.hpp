@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -28,25 +28,24 @@ std::vector<std::string> column_file_names(const A2Cfg& cfg);
 
 // Set-up: creates (or replaces) the eight files and writes their header
 // lines, in the order slo, qtr, off, mqn, mqr, mql, vcc, vcx.
-void open_column_files(Model& m);
+void open_column_files(const Model& m);
 
 // One record each in slo, qtr, off, vcc and vcx, in that order, dated `date`
 // (NXTDAT after a step, the start date for the initial state). The slo
 // record holds YOFFIN, the shoreline with the inlets bridged, which the
 // caller brings up to date first.
-void write_snapshot_records(Model& m, int date);
+void write_snapshot_records(const Model& m, int date);
 
 // One record each in mqn, mql and mqr of the volumes accumulated since the
 // last anniversary report (VNTOT, VLTOT, VRTOT) times `scale` (1000 when the
 // report has scaled them by 0.001 for printing).
-void write_transport_volume_records(Model& m, float scale);
+void write_transport_volume_records(const Model& m, float scale);
 
-// End of run: the mean annual transports over the time simulated, QNMEAN,
-// QLMEAN and QRMEAN (volumes per year of 365.25 days in VOLUNIT), and their
-// records in mqn, mql and mqr.
-void compute_mean_annual_transports(Model& m);
+// End of run: one record each in mqn, mql and mqr of the mean annual
+// transports QNMEAN, QLMEAN and QRMEAN (volumes per year in VOLUNIT).
+void write_mean_annual_transport_records(const Model& m);
 
 // Flushes the eight files (at every anniversary report and the end of the run).
-void flush_column_files(Model& m);
+void flush_column_files(const Model& m);
 
 }  // namespace shoalix

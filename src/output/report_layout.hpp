@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "core/fixed_format.hpp"
-#include "driver/model_state.hpp"
+#include "model/model_state.hpp"
 
 namespace shoalix {
 

@@ -6,8 +6,7 @@
 #include "core/fixed_format.hpp"
 #include "output/column_files.hpp"
 #include "output/report_layout.hpp"
-#include "output/volumes.hpp"
-#include "waves/wavsta.hpp"
+#include "output/wave_reports.hpp"
 
 namespace shoalix {
 
@@ -75,7 +74,7 @@ void put_anniversary_header(std::string& out, const Model& m, std::string_view w
 // Header line of the anniversary wave sections: text, date in 8 columns.
 }  // namespace
 
-void write_banner(Model& m, std::string_view executable) {
+void write_banner(const Model& m, std::string_view executable) {
   std::string out;
   put_line(out, FreeRecord() << "\f");
   put_line(out, " Shoalix: a one-line model of shoreline change");
@@ -105,14 +104,10 @@ void write_banner(Model& m, std::string_view executable) {
   m.console_line("");
 }
 
-void write_run_summary(Model& m) {
-  const A2Cfg& c = m.cfg;
-  const A2Spd& s = m.spd;
-  const A2Xrw& x = m.xrw;
-  const bool metric = metric_units(c);
-  std::string out;
+namespace {
 
-  // Title.
+// Title and unit system.
+void put_title_and_units(std::string& out, const A2Cfg& c) {
   out += ' ';
   out += std::string_view(" RUN: ").substr(0, 4);
   out += ' ';
@@ -120,18 +115,20 @@ void write_run_summary(Model& m) {
   out += '\n';
   put_blank_line(out);
   put_blank_line(out);
-
-  // Units.
-  if (metric) {
+  if (metric_units(c)) {
     put_line(out, " METRIC UNITS");
   } else {
     put_line(out, " AMERICAN CUSTOMARY UNITS");
     if (c.WAVFAC == 1.0f) put_line(out, " Wave heights input and reported in meters");
+    // Exact text, the "&" and the blanks of a continued line included.
     put_line(out, " Median Grain Size (D50) input and reported in &    millimeters");
   }
   put_blank_line(out);
+}
 
-  // Groins.
+// Groins, detached breakwaters, beach fills and seawalls, each section only
+// when there are any.
+void put_structures(std::string& out, const A2Cfg& c, const A2Spd& s) {
   if (s.NGR > 0) {
     put_line(out, " GROIN X-COORDINATES");
     put_i7(out, s.NGR, [&](int i) { return s.IXGR(i); });
@@ -142,8 +139,8 @@ void write_run_summary(Model& m) {
     put_blank_line(out);
   }
 
-  // Detached breakwaters; the boundary markers of the tip list (a first
-  // entry -1, a last entry -2) are not printed.
+  // The boundary markers of the tip list (a first entry -1, a last entry
+  // -2) are not printed.
   if (s.NDB > 0) {
     const int first = s.IXDB(1) == -1 ? 2 : 1;
     const int last = s.IXDB(s.NTIP) == -2 ? s.NTIP - 1 : s.NTIP;
@@ -160,7 +157,6 @@ void write_run_summary(Model& m) {
     put_blank_line(out);
   }
 
-  // Beach fills.
   if (s.NBF > 0) {
     put_line(out, " DATES OR TIME STEPS WHEN FILLS START");
     put_i10(out, s.NBF, [&](int i) { return s.BFDATS(i); });
@@ -185,8 +181,10 @@ void write_run_summary(Model& m) {
     put_v11(out, s.NSW, [&](int k) { return s.SWY2(k); });
     put_blank_line(out);
   }
+}
 
-  // Grid line.
+// The grid and time-step line, the wave line and the station depths.
+void put_grid_and_waves(std::string& out, const A2Cfg& c, const A2Xrw& x) {
   if (c.IDXFILE == 0) {
     out += " DX =";
     put_f(out, c.DX(1) / c.LENFAC, 7, 1);
@@ -203,7 +201,6 @@ void write_run_summary(Model& m) {
   put_i(out, c.NTS, 7);
   out += '\n';
 
-  // Waves.
   out += " NWAVES =";
   put_i(out, c.NWAVES, 3);
   out += "    NWFIL =";
@@ -216,8 +213,10 @@ void write_run_summary(Model& m) {
     put_f(out, x.WMDEP(k) / c.LENFAC, 6, 1);
     out += '\n';
   }
+}
 
-  // Per-cell parameters.
+// The alongshore-varying parameters of cells 1..NX.
+void put_cell_parameters(std::string& out, const A2Cfg& c, const A2Xrw& x) {
   const int NX = c.NX;
   const float deg = degrees_per_radian(c);
   put_line(out, " Wave Height Amplification Factor (HAMP or HCNGF) =");
@@ -235,10 +234,20 @@ void write_run_summary(Model& m) {
   put_line(out, " Average Berm Height (ABH) =");
   put_v11(out, NX, [&](int i) { return c.ABH(i) / c.LENFAC; });
   put_blank_line(out);
+}
+
+}  // namespace
+
+void write_run_summary(const Model& m) {
+  std::string out;
+  put_title_and_units(out, m.cfg);
+  put_structures(out, m.cfg, m.spd);
+  put_grid_and_waves(out, m.cfg, m.xrw);
+  put_cell_parameters(out, m.cfg, m.xrw);
   m.io.print.write(out);
 }
 
-void write_initial_shoreline(Model& m) {
+void write_initial_shoreline(const Model& m) {
   std::string out;
   put_line(out, metric_units(m.cfg) ? " INITIAL SHORELINE POSITION (M)"
                                     : " INITIAL SHORELINE POSITION (FT)");
@@ -246,7 +255,7 @@ void write_initial_shoreline(Model& m) {
   m.io.print.write(out);
 }
 
-void write_intermediate_report(Model& m) {
+void write_intermediate_report(const Model& m) {
   const A2Cfg& c = m.cfg;
   const A2Other& o = m.oth;
   const bool metric = metric_units(c);
@@ -295,24 +304,10 @@ void write_intermediate_report(Model& m) {
   m.io.print.write(out);
 }
 
-void write_anniversary_report(Model& m) {
-  const A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
-  const bool metric = metric_units(c);
-  const int NX = c.NX;
-  const int years = (c.NXTDAT - c.SIMDATS) / 10000;
-  std::string out;
+namespace {
 
-  for (int i = 1; i <= NX; ++i) o.YDIFF(i) = static_cast<float>(o.Y(i) - o.YINIT(i));
-
-  // Shoreline position and change.
-  put_blank_line(out);
-  put_anniversary_header(out, m, "SHORELINE POSITION ", years);
-  put_positions(out, m, o.Y);
-  put_anniversary_header(out, m, "SHORELINE CHANGE ", years);
-  put_v11(out, NX, [&](int i) { return o.YDIFF(i) / c.LENFAC; });
-
-  // Console block.
+// The anniversary's lines on the console, between two lines of waves.
+void write_anniversary_console_block(const Model& m, int years) {
   const std::string stars(63, '*');
   m.console_line("");
   m.console(FreeRecord() << wave_line_1);
@@ -322,101 +317,110 @@ void write_anniversary_report(Model& m) {
   std::string when = " CALCULATED ";
   put_i(when, years, 3);
   when += " YEARS  =";
-  put_i(when, c.IT, 8);
+  put_i(when, m.cfg.IT, 8);
   when += " TIME STEPS.  DATE IS ";
-  put_i(when, c.NXTDAT, 8);
+  put_i(when, m.cfg.NXTDAT, 8);
   m.console_line(when);
   m.console(FreeRecord() << std::string(46, ' '));
   m.console(FreeRecord() << stars);
   m.console(FreeRecord() << wave_line_1);
   m.console(FreeRecord() << wave_line_2);
+}
 
-  // Waves at breaking and offshore.
+// The breaking and offshore wave angles and heights at every wall, dated
+// NXTDAT.
+void put_anniversary_waves(std::string& out, const Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Other& o = m.oth;
+  const int nw = c.NX + 1;
   const float deg = degrees_per_radian(c);
   const std::string wave_unit = text_of_width(c.WAVUNITS, 6);
   put_blank_line(out);
   put_dated_header(out, " BREAKING WAVE ANGLE TO X-AXIS (Deg). DATE IS ", c.NXTDAT);
-  put_v7_2(out, NX + 1, [&](int i) { return o.ZBTOT(i) * deg; });
+  put_v7_2(out, nw, [&](int i) { return o.ZBTOT(i) * deg; });
   put_blank_line(out);
   put_dated_header(out, " OFFSHORE WAVE ANGLE TO X-AXIS (Deg). DATE IS ", c.NXTDAT);
-  put_v7_2(out, NX + 1, [&](int i) { return m.xrw.ZRFPRTOUT(i); });
+  put_v7_2(out, nw, [&](int i) { return m.xrw.ZRFPRTOUT(i); });
   put_blank_line(out);
   put_dated_header(out, " BREAKING WAVE HEIGHT " + wave_unit + " DATE IS ", c.NXTDAT);
-  put_v7_2(out, NX + 1, [&](int i) { return o.HBTOT(i) / c.WAVFAC; });
+  put_v7_2(out, nw, [&](int i) { return o.HBTOT(i) / c.WAVFAC; });
   put_blank_line(out);
   put_dated_header(out, " OFFSHORE WAVE HEIGHT " + wave_unit + " DATE IS ", c.NXTDAT);
-  put_v7_2(out, NX + 1, [&](int i) { return m.xrw.HRF(i) / c.WAVFAC; });
+  put_v7_2(out, nw, [&](int i) { return m.xrw.HRF(i) / c.WAVFAC; });
+}
 
-  // Volumes are printed in thousands when the largest gross volume exceeds
-  // 100000.
-  float G = 0.0f;
-  for (int i = 1; i <= NX + 1; ++i) G = std::max(G, o.VGTOT(i));
-  const bool scaled = G > 100000.0f;
-  if (scaled) {
-    for (int i = 1; i <= NX + 1; ++i) {
-      o.VNTOT(i) *= 0.001f;
-      o.VLTOT(i) *= 0.001f;
-      o.VRTOT(i) *= 0.001f;
-      o.VGTOT(i) *= 0.001f;
-    }
-  }
-  o.LASTPRINT_SCALED = scaled ? 1 : 0;
-  const char* unit_part =
-      scaled ? (metric ? " (M3/1000)" : " (YARDS3/1000)") : (metric ? " (M3)" : " (YARDS3)");
+// The gross, net, left and right volumes since the last anniversary, in
+// thousands when the bookkeeping has scaled them.
+void put_anniversary_volumes(std::string& out, const Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Other& o = m.oth;
+  const bool metric = metric_units(c);
+  const int nw = c.NX + 1;
+  const char* unit_part = o.LASTPRINT_SCALED == 1 ? (metric ? " (M3/1000)" : " (YARDS3/1000)")
+                                                  : (metric ? " (M3)" : " (YARDS3)");
   const std::string from = std::string(unit_part) + " FROM ";
-
   put_blank_line(out);
   put_blank_line(out);
   put_line(out, "********************");
   put_hdr_dates(out, " GROSS TRANSPORT VOLUME", from, c.SIMDATS, c.NXTDAT);
-  put_v7_0(out, NX + 1, [&](int i) { return o.VGTOT(i); });
+  put_v7_0(out, nw, [&](int i) { return o.VGTOT(i); });
   put_blank_line(out);
   put_hdr_dates(out, " NET TRANSPORT VOLUME", from, c.SIMDATS, c.NXTDAT);
-  put_v7_0(out, NX + 1, [&](int i) { return o.VNTOT(i); });
+  put_v7_0(out, nw, [&](int i) { return o.VNTOT(i); });
   put_blank_line(out);
   put_hdr_dates(out, " TRANSPORT VOLUME TO THE LEFT", from, c.SIMDATS, c.NXTDAT);
-  put_v7_0(out, NX + 1, [&](int i) { return o.VLTOT(i); });
+  put_v7_0(out, nw, [&](int i) { return o.VLTOT(i); });
   put_blank_line(out);
   put_hdr_dates(out, " TRANSPORT VOLUME TO THE RIGHT", from, c.SIMDATS, c.NXTDAT);
-  put_v7_0(out, NX + 1, [&](int i) { return o.VRTOT(i); });
-  // The files always receive the volumes in VOLUNIT.
-  write_transport_volume_records(m, scaled ? 1000.0f : 1.0f);
-  m.io.print.write(out);
+  put_v7_0(out, nw, [&](int i) { return o.VRTOT(i); });
+}
 
-  for (int i = 1; i <= NX + 1; ++i) {
-    o.VNTOT(i) = 0.0f;
-    o.VLTOT(i) = 0.0f;
-    o.VRTOT(i) = 0.0f;
-    o.VGTOT(i) = 0.0f;
-  }
+}  // namespace
+
+void write_anniversary_report(const Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Other& o = m.oth;
+  const int years = (c.NXTDAT - c.SIMDATS) / 10000;
+  std::string out;
+  put_blank_line(out);
+  put_anniversary_header(out, m, "SHORELINE POSITION ", years);
+  put_positions(out, m, o.Y);
+  put_anniversary_header(out, m, "SHORELINE CHANGE ", years);
+  put_v11(out, c.NX, [&](int i) { return o.YDIFF(i) / c.LENFAC; });
+  write_anniversary_console_block(m, years);
+  put_anniversary_waves(out, m);
+  put_anniversary_volumes(out, m);
+  // The files always receive the volumes in VOLUNIT.
+  write_transport_volume_records(m, o.LASTPRINT_SCALED == 1 ? 1000.0f : 1.0f);
+  m.io.print.write(out);
   flush_column_files(m);
   m.io.print.flush();
 }
 
-void write_end_of_run_report(Model& m) {
-  const A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
-  const bool metric = metric_units(c);
-  const float y3 = ydfac3(c);
-  const float deg = degrees_per_radian(c);
-  const int NX = c.NX;
-  std::string out;
+namespace {
 
-  // Mean annual transports over the run, in thousands.
-  compute_mean_annual_transports(m);
+// The mean annual transports of the run, in thousands.
+void put_mean_annual_transports(std::string& out, const Model& m) {
+  const A2Other& o = m.oth;
+  const bool metric = metric_units(m.cfg);
+  const int nw = m.cfg.NX + 1;
   put_blank_line(out);
   put_line(out, metric ? " MEAN NET ANNUAL TRANSPORT (M3/1000) "
                        : " MEAN NET ANNUAL TRANSPORT (YARDS3/1000)");
-  put_v7_0(out, NX + 1, [&](int i) { return o.QNMEAN(i) / 1000.0; });
+  put_v7_0(out, nw, [&](int i) { return o.QNMEAN(i) / 1000.0; });
   put_blank_line(out);
   put_line(out, metric ? " MEAN ANNUAL TRANSPORT TO THE LEFT (M3/1000) "
                        : " MEAN ANNUAL TRANSPORT TO THE LEFT (YARDS3/1000)");
-  put_v7_0(out, NX + 1, [&](int i) { return o.QLMEAN(i) / 1000.0; });
+  put_v7_0(out, nw, [&](int i) { return o.QLMEAN(i) / 1000.0; });
   put_blank_line(out);
   put_line(out, metric ? " MEAN ANNUAL TRANSPORT TO THE RIGHT (M3/1000) "
                        : " MEAN ANNUAL TRANSPORT TO THE RIGHT (YARDS3/1000)");
-  put_v7_0(out, NX + 1, [&](int i) { return o.QRMEAN(i) / 1000.0; });
+  put_v7_0(out, nw, [&](int i) { return o.QRMEAN(i) / 1000.0; });
+}
 
+// The last step: its number and date, and its offshore wave.
+void put_last_step(std::string& out, const Model& m) {
+  const A2Cfg& c = m.cfg;
   put_blank_line(out);
   out += " OUTPUT LAST TIMESTEP NO.";
   put_i(out, c.IT, 8);
@@ -424,29 +428,28 @@ void write_end_of_run_report(Model& m) {
   put_i(out, c.NXTDAT, 8);
   out += '\n';
   put_blank_line(out);
-
-  // Offshore wave of the last step.
   put_line(out, " OFFSHORE WAVE DATA INPUT:");
   put_line(out, FreeRecord() << "  HZ =" << m.osw.HOFF / c.WAVFAC << " T =" << m.osw.TOFF
-                             << "    ZZ =" << o.THETA0 * deg);
+                             << "    ZZ =" << m.oth.THETA0 * degrees_per_radian(c));
   put_blank_line(out);
-  m.io.print.write(out);
-  out.clear();
+}
 
-  // Breaking wave statistics.
-  write_wave_statistics(m);
-
-  // Transport of the last step.
+// The transport of the last step; the final, seawardmost and landwardmost
+// shoreline; the offshore contour.
+void put_final_shorelines(std::string& out, const Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Other& o = m.oth;
+  const bool metric = metric_units(c);
+  const int NX = c.NX;
   put_blank_line(out);
   if (metric) {
     put_line(out, " LONGSHORE TRANSPORT FOR LAST TIME STEP *100  (M3/SEC)");
     put_v7_2(out, NX + 1, [&](int i) { return o.QSUM(i) * 100.0f; });
   } else {
+    // Exact text, the "&" of a continued line included.
     put_line(out, " LONGSHORE TRANSPORT FOR LAST TIME STEP *100 (YARDS3/SE&C)");
-    put_v7_2(out, NX + 1, [&](int i) { return o.QSUM(i) * 100.0f / y3; });
+    put_v7_2(out, NX + 1, [&](int i) { return o.QSUM(i) * 100.0f / ydfac3(c); });
   }
-
-  // Final, seawardmost and landwardmost shoreline; offshore contour.
   put_line(out, metric ? " CALCULATED FINAL SHORELINE POSITION (M)"
                        : " CALCULATED FINAL SHORELINE POSITION (FT)");
   put_positions(out, m, o.Y);
@@ -463,51 +466,59 @@ void write_end_of_run_report(Model& m) {
                     (metric ? " POSITION (M)" : " POSITION (FT)"));
   put_v11(out, NX, [&](int i) { return (o.YOFF(i) + c.YREG(i)) / c.LENFAC; });
   put_blank_line(out);
-  m.io.print.write(out);
-  out.clear();
+}
 
-  // Breakwater transmission statistics.
-  if (m.spd.KTVAR == 1) write_breakwater_kt_statistics(m);
-
-  // Wave records rejected for their angle.
-  if (m.osw.NANGOUT > 0) {
-    m.console_line("WARNING: Wave Angle is greater than 90 deg" + std::string(71, ' ') +
-                   "or less than -90 deg.");
-    m.console(FreeRecord() << "Number of Occurrences : " << m.osw.NANGOUT);
-    put_line(out, "WARNING: Wave Angle is greater than 90 deg" + std::string(65, ' ') +
-                      "or less than -90 deg.");
-    put_line(out, FreeRecord() << "Number of Occurrences : " << m.osw.NANGOUT);
-  }
-
-  // Volume change from the final shoreline.
-  compute_volume_change(m);
+// The volume change of the final shoreline per cell and per unit length.
+void put_final_volume_change(std::string& out, const Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Other& o = m.oth;
+  const bool metric = metric_units(c);
+  const float y3 = ydfac3(c);
   put_blank_line(out);
   put_line(out, metric ? " CALCULATED VOLUME CHANGE (M3 PER GRID CELL) "
                        : " CALCULATED VOLUME CHANGE (CY PER GRID CELL) ");
-  put_v11(out, NX, [&](int i) { return o.VOLCCELL(i) / y3; });
+  put_v11(out, c.NX, [&](int i) { return o.VOLCCELL(i) / y3; });
   put_blank_line(out);
   put_line(out, metric ? " CALCULATED VOLUME CHANGE (M3 PER LINEAR M) "
                        : " CALCULATED VOLUME CHANGE (CY PER LINEAR FT) ");
-  put_v11(out, NX, [&](int i) { return o.VOLCLINEAR(i) * c.LENFAC / y3; });
+  put_v11(out, c.NX, [&](int i) { return o.VOLCLINEAR(i) * c.LENFAC / y3; });
+}
+
+// Writes the text gathered so far to the print file and starts again.
+void flush_text(const Model& m, std::string& out) {
   m.io.print.write(out);
   out.clear();
+}
 
-  // Sediment budget.
+}  // namespace
+
+void write_end_of_run_report(const Model& m) {
+  std::string out;
+  write_mean_annual_transport_records(m);
+  put_mean_annual_transports(out, m);
+  put_last_step(out, m);
+  flush_text(m, out);
+  write_wave_statistics(m);
+  put_final_shorelines(out, m);
+  flush_text(m, out);
+  if (m.spd.KTVAR == 1) write_breakwater_kt_statistics(m);
+  // Wave records rejected for their angle.
+  if (m.osw.NANGOUT > 0) report(m, Msg::AnglesRejected, {m.osw.NANGOUT});
+  put_final_volume_change(out, m);
+  flush_text(m, out);
   if (m.budget.NTORVV > 0 || m.budget.NTORVQ > 0) write_sediment_budget(m);
-
   put_blank_line(out);
-  put_e_total_line(out, o.VOLTOT / y3, metric);
+  put_e_total_line(out, m.oth.VOLTOT / ydfac3(m.cfg), metric_units(m.cfg));
   put_line(out, " SIGN CONVENTION:  EROSION (-), ACCRETION (+)");
   m.io.print.write(out);
-
   flush_column_files(m);
   m.io.print.flush();
 }
 
 // Filled in with the breakwater structures.
-void write_breakwater_kt_statistics(Model&) {}
+void write_breakwater_kt_statistics(const Model&) {}
 
 // Filled in with the sediment budget structures.
-void write_sediment_budget(Model&) {}
+void write_sediment_budget(const Model&) {}
 
 }  // namespace shoalix

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "driver/model.hpp"
 #include "inlets/inlet.hpp"
+#include "model/model.hpp"
 #include "transport/ysexp.hpp"
 #include "transport/ytexp.hpp"
 
@@ -16,13 +16,22 @@ namespace {
 constexpr int first_wall = 1;
 
 // A groin code that blocks the longshore transport at its wall: an active
-// groin, diffracting or not, or an inactive (short) diffracting groin.
-bool blocks(int ldg) {
-  const int a = std::abs(ldg);
-  return a == 1 || a == 3;
+// groin, diffracting or not, or an inactive (short) diffracting groin
+// (|LDG| 1 or 3).
+bool blocks(int code) {
+  const int a = std::abs(code);
+  return a == ldg::DIFFRACTING || a == ldg::INACTIVE;
 }
 
-// 1. Factors of the step and cleared transport.
+// A diffracting groin, active or not, at the wall: the transport gradient
+// and the breakwater diversion stop there.
+bool diffracting_groin(int code) { return code == ldg::DIFFRACTING || code == ldg::INACTIVE; }
+
+// An active groin, diffracting or not: its passing share raises the
+// high-angle limit next to it.
+bool active_groin(int code) { return code == ldg::DIFFRACTING || code == ldg::NON_DIFFRACTING; }
+
+// Factors of the step and cleared transport.
 void step_factors(Model& m, float DTS) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
@@ -39,7 +48,7 @@ void step_factors(Model& m, float DTS) {
   for (int i = 1; i <= NX; ++i) o.YOLD(i) = o.Y(i);
 }
 
-// 2.3 Alongshore difference of UM^2 at wall i, one-sided next to a blocked
+// Alongshore difference of UM^2 at wall i, one-sided next to a blocked
 // neighbour, and zero where the shoreline has reached a breakwater line.
 float gradient_term(const Model& m, int i, int last_wall) {
   const A2Other& o = m.oth;
@@ -48,14 +57,14 @@ float gradient_term(const Model& m, int i, int last_wall) {
   auto UM2 = [&](int j) { return o.UM(j) * o.UM(j); };
   auto at_breakwater = [&](int j) { return o.DBY(j) <= o.Y(j); };
 
-  if (o.ITRAP(i) == 1 || i == first_wall || i == last_wall || s.LDG(i) == 1 || s.LDG(i) == 3 ||
-      s.LDB(i) == -1)
+  if (o.ITRAP(i) == 1 || i == first_wall || i == last_wall || diffracting_groin(s.LDG(i)) ||
+      s.LDB(i) == ldb::TOMBOLO)
     return 0.0f;
-  if (blocks(s.LDG(i + 1)) || i == NX || s.LDB(i + 1) == -1) {
+  if (blocks(s.LDG(i + 1)) || i == NX || s.LDB(i + 1) == ldb::TOMBOLO) {
     if (at_breakwater(i) || at_breakwater(i - 1)) return 0.0f;
     return 2.0f * (UM2(i) - UM2(i - 1));
   }
-  if (blocks(s.LDG(i - 1)) || i == 2 || s.LDB(i - 1) == -1) {
+  if (blocks(s.LDG(i - 1)) || i == 2 || s.LDB(i - 1) == ldb::TOMBOLO) {
     if (at_breakwater(i + 1) || at_breakwater(i)) return 0.0f;
     return 2.0f * (UM2(i + 1) - UM2(i));
   }
@@ -63,7 +72,7 @@ float gradient_term(const Model& m, int i, int last_wall) {
   return UM2(i + 1) - UM2(i - 1);
 }
 
-// 2.5 Longshore current and transport at wall i for the wave angle alpha to
+// Longshore current and transport at wall i for the wave angle alpha to
 // the shoreline and the gradient term G. Without tide and gradient this is
 // Q = KAP1N*HBTOT^2*CGTOT*sin(2 alpha).
 void wall_transport(Model& m, int i, float alpha, float G, float DXW) {
@@ -89,18 +98,20 @@ void wall_transport(Model& m, int i, float alpha, float G, float DXW) {
   }
 }
 
-// 2.7 Up-drift end of a detached breakwater at wall i (1 < i <= NX): part
+// Up-drift end of a detached breakwater at wall i (1 < i <= NX): part
 // of the transport entering the lee is diverted into QDB, the more the
 // shallower the water at the breakwater is compared with the surf zone.
 void breakwater_diversion(Model& m, int i) {
   const A2Cfg& c = m.cfg;
   const A2Spd& s = m.spd;
   A2Other& o = m.oth;
+  // A breakwater seaward of the shoreline or a tombolo (|LDB| 1) beside a
+  // cell without one.
   const int b = std::abs(s.LDB(i));
   const int cl = std::abs(s.LDB(i - 1));
   int j = 0;
-  if (b == 1 && cl == 0 && o.Q(i) > 0.0f) j = i;          // enters the lee from the left
-  else if (b == 0 && cl == 1 && o.Q(i) < 0.0f) j = i - 1;  // enters the lee from the right
+  if (b == ldb::SEAWARD && cl == ldb::NONE && o.Q(i) > 0.0f) j = i;          // enters the lee from the left
+  else if (b == ldb::NONE && cl == ldb::SEAWARD && o.Q(i) < 0.0f) j = i - 1;  // enters the lee from the right
   else return;
   const float d = static_cast<float>(o.DBY(j) - (o.Y(i) + o.Y(i - 1)) / 2.0);
   const float DBW = d >= 0.0f ? c.APROF * std::pow(d, 0.667f) : 0.0f;
@@ -112,7 +123,7 @@ void breakwater_diversion(Model& m, int i) {
   o.Q(i) = o.Q(i) - o.QDB(i);
 }
 
-// 2. Transport at every wall, in ascending order with a running groin
+// Transport at every wall, in ascending order with a running groin
 // pointer, and the high-angle limit. Waves arriving at more than 90 degrees
 // to the shoreline take the transport of the up-drift neighbour wall raised
 // by 10 % (times the groin factor at a groin wall). For transport toward
@@ -130,10 +141,11 @@ void wall_transports(Model& m, int last_wall) {
   auto alpha_at = [&](int i) { return o.ZBTOT(i) - o.ZSC(i); };
 
   int k = s.NGR > 0 ? 1 : -1;  // next groin
-  int last_groin_wall = 0, last_groin_k = 0, last_groin_mag = 0;
+  int last_groin_wall = 0, last_groin_k = 0;
+  bool last_groin_active = false;
   // Factor of the high-angle limit at wall j in the ascending pass.
   auto ascending_factor = [&](int j) {
-    return (j == last_groin_wall && last_groin_mag == 1) ? 1.1f * s.PBG(last_groin_k) : 1.1f;
+    return (j == last_groin_wall && last_groin_active) ? 1.1f * s.PBG(last_groin_k) : 1.1f;
   };
 
   for (int i = 1; i <= NX + 1; ++i) {
@@ -150,15 +162,14 @@ void wall_transports(Model& m, int last_wall) {
 
     // Groin: only the passing fraction crosses the wall.
     if (groin_wall) {
-      const int mag = std::abs(s.LDG(i));
-      if (mag == 1 || mag == 3) o.Q(i) = s.PBG(k) * o.Q(i);
+      if (blocks(s.LDG(i))) o.Q(i) = s.PBG(k) * o.Q(i);
       last_groin_wall = i;
       last_groin_k = k;
-      last_groin_mag = mag;
+      last_groin_active = active_groin(s.LDG(i));
       k = k < s.NGR ? k + 1 : -1;
     }
 
-    if (i > 1 && i <= NX && s.LDG(i) != 1 && s.LDG(i) != 3) breakwater_diversion(m, i);
+    if (i > 1 && i <= NX && !diffracting_groin(s.LDG(i))) breakwater_diversion(m, i);
 
     if (alpha > half_pi && i > first_wall) {
       if (alpha_at(i - 1) < -half_pi) {
@@ -178,13 +189,13 @@ void wall_transports(Model& m, int last_wall) {
     while (kd > 0 && s.IXGR(kd) > i) --kd;
     if (!(alpha_at(i) < -half_pi)) continue;
     if (alpha_at(i + 1) > half_pi && i + 1 > first_wall) continue;  // exchanged above
-    const bool groin_mag1 = kd > 0 && s.IXGR(kd) == i && std::abs(s.LDG(i)) == 1;
-    const float f = groin_mag1 ? 1.1f * s.PBG(kd) : 1.1f;
+    const bool active = kd > 0 && s.IXGR(kd) == i && active_groin(s.LDG(i));
+    const float f = active ? 1.1f * s.PBG(kd) : 1.1f;
     o.Q(i) = f * o.Q(i + 1);
   }
 }
 
-// 3. Lateral boundaries. A boundary wall without a groin makes its cell move
+// Lateral boundaries. A boundary wall without a groin makes its cell move
 // by exactly the boundary advance of the step (0 for a pinned beach); a
 // groin on the boundary wall keeps the transport the groin let through.
 void lateral_boundaries(Model& m) {
@@ -200,7 +211,7 @@ void lateral_boundaries(Model& m) {
   if (right_free) o.Q(NX + 1) = o.Q(NX) - RR * c.DX(NX) / o.DD(NX);
 }
 
-// 4. Dredging and the hand-off of the transport that reaches each inlet.
+// Dredging and the hand-off of the transport that reaches each inlet.
 // An inlet side takes sediment only when the neighbouring wall outside it
 // carries sediment toward it; an inlet at a grid end has no such wall.
 void inlet_handoff(Model& m, float DTS) {
@@ -214,7 +225,7 @@ void inlet_handoff(Model& m, float DTS) {
     if (L - 1 < 1 || o.Q(L - 1) <= 0.0f) {
       o.Q(L) = 0.0f;
     } else {
-      if (s.LDG(L) == 0 || s.LDG(L) == 4) o.Q(L) = o.Q(L - 1);
+      if (s.LDG(L) == ldg::OPEN || s.LDG(L) == ldg::UNDER_BREAKWATER) o.Q(L) = o.Q(L - 1);
       (void)INLET(m, +1, o.Q(L), k, DTS);
     }
 
@@ -222,13 +233,13 @@ void inlet_handoff(Model& m, float DTS) {
     if (R + 1 > NX + 1 || o.Q(R + 1) >= 0.0f) {
       o.Q(R) = 0.0f;
     } else {
-      if (s.LDG(R) == 0 || s.LDG(R) == 4) o.Q(R) = o.Q(R + 1);
+      if (s.LDG(R) == ldg::OPEN || s.LDG(R) == ldg::UNDER_BREAKWATER) o.Q(R) = o.Q(R + 1);
       (void)INLET(m, -1, o.Q(R), k, DTS);
     }
   }
 }
 
-// 6. Groups of adjoining detached breakwaters: a breakwater whose first cell
+// Groups of adjoining detached breakwaters: a breakwater whose first cell
 // follows the previous one's last cell joins its group.
 void breakwater_groups(Model& m) {
   const A2Spd& s = m.spd;
@@ -245,7 +256,7 @@ void breakwater_groups(Model& m) {
   }
 }
 
-// 7. Inlet walls for reporting: no transport across the inlet's own walls,
+// Inlet walls for reporting: no transport across the inlet's own walls,
 // and the walls outside them show the transport of their neighbours.
 void inlet_walls_for_reporting(Model& m) {
   const A2Spd& s = m.spd;
@@ -261,7 +272,7 @@ void inlet_walls_for_reporting(Model& m) {
   }
 }
 
-// 8. Left-going, right-going and gross transport of the step.
+// Left-going, right-going and gross transport of the step.
 void transport_sums(Model& m, int last_wall) {
   A2Other& o = m.oth;
   for (int i = first_wall; i <= last_wall; ++i) {
@@ -274,7 +285,24 @@ void transport_sums(Model& m, int last_wall) {
   }
 }
 
+// Profile shape parameter (m^1/3) from the median grain size in mm.
+float profile_shape(float d50) {
+  if (d50 < 0.4f) return 0.41f * std::pow(d50, 0.94f);
+  if (d50 < 10.0f) return 0.23f * std::pow(d50, 0.32f);
+  if (d50 < 40.0f) return 0.23f * std::pow(d50, 0.28f);
+  return 0.46f * std::pow(d50, 0.11f);
+}
+
 }  // namespace
+
+void setup_transport_constants(Model& m) {
+  A2Cfg& c = m.cfg;
+  c.APROF = profile_shape(c.D50);
+  // (1 - porosity 0.4) (specific gravity 2.65 - 1) 1.416^2.5, the last for
+  // the significant breaking height in place of the root-mean-square one.
+  c.CKAP1 = (1.0f - 0.4f) * 1.65f * 2.3859324f;
+  for (int i = 1; i <= c.NX + 1; ++i) c.KAP1N(i) = c.K1N(i) / (16.0f * c.CKAP1);
+}
 
 void update_kap2n(Model& m) {
   A2Cfg& c = m.cfg;

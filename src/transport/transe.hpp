@@ -5,6 +5,11 @@ namespace shoalix {
 
 struct Model;
 
+// Set-up: the profile shape parameter APROF (m^1/3) from the grain size
+// D50 (mm), and the transport constants CKAP1 and KAP1N(i) = K1N(i) /
+// (16 CKAP1) for walls 1..NX+1.
+void setup_transport_constants(Model& m);
+
 // Transport coefficient of the alongshore gradient term for the step: the
 // mean nearshore slope SLOPE = sqrt(APROF^3/DLTZ(1)) (stored in m.oth.SLOPE)
 // and KAP2N(i) = K2N(i)/(SLOPE*8*CKAP1) for walls 1..NX+1. Called in every

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/fixed_format.hpp"
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -141,8 +141,7 @@ void setup_seawall_line(Model& m) {
     }
   }
   if (!seaward.empty()) {
-    m.print(FreeRecord() << " WARNING. SEAWALL SEAWARD OF THE INITIAL SHORELINE; TAKEN AT THE");
-    m.print(FreeRecord() << " SHORELINE IN THESE CELLS:");
+    report(m, Msg::SeawallSeaward);
     m.io.print.lines(integer_lines(static_cast<int>(seaward.size()), 10, 7,
                                    [&](int k) { return seaward[static_cast<std::size_t>(k - 1)]; }));
   }

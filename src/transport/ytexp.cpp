@@ -1,6 +1,6 @@
 #include "transport/ytexp.hpp"
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 

@@ -3,7 +3,7 @@
 // For a depth h and y = omega^2 h / g the wave number k satisfies
 //   (k h)^2 = y * (y + 1 / P(y))
 // with P(y) = 1 + y (d1 + y (d2 + ... + y d9)), evaluated in this nested order
-// so that every kernel that uses it (DISP, SNELL, ZBREAK) gets bit-identical
+// so that every kernel that uses it (DISP and SNELL) gets bit-identical
 // values. All arithmetic is single precision.
 #pragma once
 

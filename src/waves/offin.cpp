@@ -56,16 +56,11 @@ bool smooth_pass(const Work& yy, Array1<float>& yoff, int n, int m) {
 
 }  // namespace
 
-void OFFIN(const Array1<double>& YOFFIN, Array1<float>& YOFF, int N, int& ISMOOTH,
-           std::string* note) {
+bool OFFIN(const Array1<double>& YOFFIN, Array1<float>& YOFF, int N, int& ISMOOTH) {
   // A window wider than the grid would average positions beyond the last
   // cell; it is limited to the grid once and for all.
-  if (ISMOOTH > N) {
-    ISMOOTH = N;
-    if (note != nullptr) {
-      *note = " SMOOTHING WINDOW ISMOOTH LIMITED TO NX = " + std::to_string(N);
-    }
-  }
+  const bool limited = ISMOOTH > N;
+  if (limited) ISMOOTH = N;
 
   int m = ISMOOTH;
   if (m <= 2) {
@@ -90,6 +85,7 @@ void OFFIN(const Array1<double>& YOFFIN, Array1<float>& YOFF, int N, int& ISMOOT
 
   // The offshore contour lies 300 m seaward of the smoothed shoreline.
   for (int i = 1; i <= N; ++i) YOFF(i) = YOFF(i) + 300.0f;
+  return limited;
 }
 
 }  // namespace shoalix

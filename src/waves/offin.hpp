@@ -1,8 +1,6 @@
 // Offshore contour from the smoothed shoreline.
 #pragma once
 
-#include <string>
-
 #include "core/array.hpp"
 
 namespace shoalix {
@@ -14,12 +12,10 @@ namespace shoalix {
 // less leaves the shoreline unsmoothed. An even window is reduced by one and
 // the stored ISMOOTH keeps the odd value. A window wider than the grid is
 // limited to N (then made odd) and the stored ISMOOTH keeps the limited
-// value; *note (when note is not null) then receives a one-line message for
-// the print file, otherwise it is left untouched. A window of N - 1 cells or
-// more gives a flat contour. The mean is taken twice; the end cells not
-// covered by a full window lie on straight lines from the end positions to
-// the nearest full-window mean.
-void OFFIN(const Array1<double>& YOFFIN, Array1<float>& YOFF, int N, int& ISMOOTH,
-           std::string* note);
+// value; OFFIN then returns true (the caller says so in the print file),
+// otherwise false. A window of N - 1 cells or more gives a flat contour. The
+// mean is taken twice; the end cells not covered by a full window lie on
+// straight lines from the end positions to the nearest full-window mean.
+bool OFFIN(const Array1<double>& YOFFIN, Array1<float>& YOFF, int N, int& ISMOOTH);
 
 }  // namespace shoalix

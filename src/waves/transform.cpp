@@ -3,10 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/fixed_format.hpp"
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
-#include "output/report_layout.hpp"
+#include "model/model.hpp"
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"
 #include "waves/offin.hpp"
@@ -34,11 +31,8 @@ void offshore_contour(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nx = c.NX;
-  if (c.IREG != 3) {
-    std::string note;
-    OFFIN(o.YOFFIN, o.YOFF, nx, m.cfg.ISMOOTH, &note);
-    if (!note.empty()) m.print(FreeRecord() << note);
-  }
+  if (c.IREG != ireg::FIXED_OFFSHORE && OFFIN(o.YOFFIN, o.YOFF, nx, m.cfg.ISMOOTH))
+    report(m, Msg::SmoothingLimited, {std::to_string(nx)});
   auto angle = [&](int a, int b) {
     return std::atan((o.YOFF(b) - o.YOFF(a)) / ((c.DX(b) + c.DX(a)) / 2.0f));
   };
@@ -69,24 +63,15 @@ void check_wave_balance(Model& m) {
     const float ht = x.HRF(i) / x.TRF(i);
     m.oth.DLTZ(i) = 2.28f * x.HRF(i) - 68.5f * ht * ht / c.GRAV;
     if (m.oth.DLTZ(i) <= 0.0f) {
-      m.print(FreeRecord() << " ERROR. BAD BALANCE IN WAVE INPUT PARAMETERS");
-      m.print(FreeRecord() << " CAUSING DLTZ TO BE ZERO OR NEGATIVE.");
-      m.print(FreeRecord() << " PLEASE CHECK YOUR WAVE INPUT PARAMETERS.");
-      m.print(FreeRecord() << " CURRENT TIME STEP:" << c.IT);
-      m.print(FreeRecord() << " CURRENT INDEX:" << i);
+      // The reference wave of every cell, each list as free-format numbers.
       FreeRecord h, t, z;
-      h << " HRF:";
-      t << " TRF:";
-      z << " ZRFPRTOUT:";
       for (int j = 1; j <= c.NX; ++j) {
         h << x.HRF(j);
         t << x.TRF(j);
         z << x.ZRFPRTOUT(j);
       }
-      m.print(h);
-      m.print(t);
-      m.print(z);
-      ERRGEN("ERROR. DLTZ is negative. Please check input wave parameters.");
+      stop(m, Msg::BadWaveBalance,
+           {c.IT, i, h.str().substr(1), t.str().substr(1), z.str().substr(1)});
     }
   }
 }
@@ -106,20 +91,20 @@ void shoreline_orientation(Model& m) {
     if (next <= s.NGR && i == s.IXGR(next)) {
       // At a groin the orientation is the mean over the groin cell and its
       // neighbours (the right neighbour still holds its previous value).
-      if (i > 1 && s.LDG(i) != -2 && s.LDG(i) != 3)
+      if (i > 1 && s.LDG(i) != ldg::NON_DIFFRACTING_BURIED && s.LDG(i) != ldg::INACTIVE)
         o.ZSC(i) = (o.ZSC(i - 1) + o.ZSC(i) + o.ZSC(i + 1)) / 3.0f;
       ++next;
     }
   }
   o.ZSC(nx + 1) = o.ZSC(nx);
-  if (s.LDG(1) == 1 || s.LDG(1) == -1) {
-    o.ZSC(1) = c.LBCTYPE == 2
+  if (s.LDG(1) == ldg::DIFFRACTING || s.LDG(1) == ldg::NON_DIFFRACTING) {
+    o.ZSC(1) = c.LBCTYPE == bctype::GROIN_NORMAL
                    ? 0.0f
                    : static_cast<float>(std::atan((o.Y(1) - (s.YGR(1) - c.LGROINY)) / c.DX(1)));
   }
-  if (s.LDG(nx + 1) == 1 || s.LDG(nx + 1) == -1) {
+  if (s.LDG(nx + 1) == ldg::DIFFRACTING || s.LDG(nx + 1) == ldg::NON_DIFFRACTING) {
     o.ZSC(nx + 1) =
-        c.RBCTYPE == 2
+        c.RBCTYPE == bctype::GROIN_NORMAL
             ? 0.0f
             : static_cast<float>(std::atan(((s.YGR(s.NGR) - c.RGROINY) - o.Y(nx)) / c.DX(nx)));
   }
@@ -197,13 +182,13 @@ void smooth_breaking_field(Model& m) {
   A2Other& o = m.oth;
   for (int i = 2; i <= nx; ++i) {
     o.ITRAP(i) = 0;
-    if (s.LDG(i) == 1 || (s.LDB(i - 1) == -1 && s.LDB(i) == -1)) {
+    if (s.LDG(i) == ldg::DIFFRACTING || (s.LDB(i - 1) == ldb::TOMBOLO && s.LDB(i) == ldb::TOMBOLO)) {
       o.HB2(i) = o.HBTOT(i);
       o.ZB2(i) = o.ZBTOT(i);
-    } else if (s.LDG(i + 1) == 1 || s.LDB(i) == -1) {
+    } else if (s.LDG(i + 1) == ldg::DIFFRACTING || s.LDB(i) == ldb::TOMBOLO) {
       o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i - 1)) / 4.0f;
       o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i - 1)) / 4.0f;
-    } else if (s.LDG(i - 1) == 1 || s.LDB(i - 1) == -1) {
+    } else if (s.LDG(i - 1) == ldg::DIFFRACTING || s.LDB(i - 1) == ldb::TOMBOLO) {
       o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i + 1)) / 4.0f;
       o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i + 1)) / 4.0f;
     } else {
@@ -217,29 +202,9 @@ void smooth_breaking_field(Model& m) {
   }
 }
 
-// The combined breaking field of the last step of the run.
-void print_last_step_waves(Model& m) {
-  const A2Cfg& c = m.cfg;
-  const A2Other& o = m.oth;
-  const int nw = c.NX + 1;
-  std::string out;
-  put_blank_line(out);
-  put_blank_line(out);
-  put_line(out, FreeRecord() << "********************");
-  put_line(out, FreeRecord() << " LAST TIME STEP. DIFFRACTED WAVES ALONGSHORE");
-  put_blank_line(out);
-  put_dated_header(out, " BREAKING WAVE HEIGHT " + text_of_width(c.WAVUNITS, 6) + " DATE IS ",
-                   c.CURDAT);
-  put_v7_2(out, nw, [&](int i) { return o.HBTOT(i) / c.WAVFAC; });
-  put_blank_line(out);
-  put_dated_header(out, " BREAKING WAVE ANGLE TO X-AXIS (Deg). DATE IS ", c.CURDAT);
-  put_v7_2(out, nw, [&](int i) { return o.ZBTOT(i) * degrees_per_radian(c); });
-  m.io.print.write(out);
-}
-
 }  // namespace
 
-void combine_breaking_waves(Model& m) {
+bool combine_breaking_waves(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const int nw = c.NX + 1;
@@ -260,11 +225,9 @@ void combine_breaking_waves(Model& m) {
       }
     }
     HZSUM(m, k, m.spd.NWINOPEN, 1, nw);
-    if (k == m.spd.NWINOPEN) {
-      smooth_breaking_field(m);
-      if (c.IT == c.NTS) print_last_step_waves(m);
-    }
+    if (k == m.spd.NWINOPEN) smooth_breaking_field(m);
   }
+  return k >= 1 && k == m.spd.NWINOPEN;
 }
 
 void breaking_kinematics(Model& m) {

@@ -29,8 +29,9 @@ void undiffracted_breaking(Model& m);
 // Window set-up: without diffracting structures the coast is one open window.
 void setup_windows(Model& m);
 // The window walk: the breaking waves of every open window combined by
-// energy (HZSUM) and smoothed into HBTOT, ZBTOT.
-void combine_breaking_waves(Model& m);
+// energy (HZSUM) and smoothed into HBTOT, ZBTOT. Returns true when the
+// combined field was completed (the last open window was reached).
+bool combine_breaking_waves(Model& m);
 // Group velocity CGTOT and wave number KBTOT at the depth HBTOT / GAMMA.
 void breaking_kinematics(Model& m);
 

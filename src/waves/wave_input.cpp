@@ -5,18 +5,11 @@
 #include <string>
 
 #include "core/free_format.hpp"
-#include "driver/model.hpp"
-#include "input/text_utils.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
 namespace {
-
-// Writes a line to the console and to the print file.
-void tell(Model& m, const std::string& text) {
-  m.console(FreeRecord() << text);
-  m.print(FreeRecord() << text);
-}
 
 // Reads one record, one line, of n values from a wave file into v. Stops the
 // run at the end of the file (saying first when the file does not exist), on
@@ -26,19 +19,17 @@ void tell(Model& m, const std::string& text) {
 void read_wave_record(Model& m, InputText& file, int n, double* v) {
   std::string line;
   if (!file.read_line(line)) {
-    if (file.missing()) tell(m, " FILE NOT FOUND: " + file.name());
-    ERRGEN("End of wave file reached: " + file.name());
+    if (file.missing()) report(m, Msg::FileNotFound, {file.name()});
+    stop(m, Msg::WaveFileEnd, {file.name()});
   }
   int given = 0;
   const ReadStatus status = read_record_items(line, n, [&](int i, const std::string& text) {
     ++given;
     return parse_real(text, v[i - 1]);
   });
-  const std::string record = "record " + std::to_string(file.line_number());
   if (status != ReadStatus::Ok || given < n) {
-    tell(m, " WAVE FILE " + file.name() + ", " + record + ": " + line.substr(0, 80));
-    if (status != ReadStatus::Ok) ERRGEN("Invalid data in wave " + record + " of file " + file.name());
-    ERRGEN("Wave " + record + " holds fewer than " + std::to_string(n) + " values: " + file.name());
+    stop(m, status != ReadStatus::Ok ? Msg::WaveRecordInvalid : Msg::WaveRecordShort,
+         {file.name(), std::to_string(file.line_number()), line.substr(0, 80), std::to_string(n)});
   }
 }
 
@@ -50,21 +41,21 @@ void read_wave_record_dates(Model& m) {
   A2Cfg& c = m.cfg;
   A2Osw& o = m.osw;
   if (c.NUMWAVES < 1 || c.NUMWAVES > static_cast<int>(m.io.wave.size()))
-    ERRGEN("NUMWAVES must be from 1 to the number of WAVEID lines");
+    stop(m, Msg::BadNumWaves);
   // The stations index the grid: each must stand on a wall of it, in
   // alongshore order.
   for (int n = 1; n <= c.NUMWAVES; ++n) {
     const int cell = m.xrw.IWBND(n);
     if (cell < 1 || cell > c.NX + 1 || (n > 1 && cell <= m.xrw.IWBND(n - 1)))
-      ERRGEN("WAVEID cells must lie from 1 to NX+1 in ascending order");
+      stop(m, Msg::BadStationCells);
     // The depth sets the wave number of every wall near the station.
     if (!(m.xrw.WMDEP(n) > 0.0f))
-      ERRGEN("WAVEID depth must be > 0 (station " + std::to_string(n) + ")");
+      stop(m, Msg::BadStationDepth, {std::to_string(n)});
   }
   if (c.NWAVREC < 0 || c.NWAVREC > dim::MAXWAVEREC)
-    ERRGEN("Wave record count must be from 0 to " + std::to_string(dim::MAXWAVEREC));
+    stop(m, Msg::BadRecordCount, {std::to_string(dim::MAXWAVEREC)});
   if (c.NWAVREC >= 1) {
-    if (c.NWAVREC < 2) ERRGEN("At least two dated wave records are needed for the wave interval");
+    if (c.NWAVREC < 2) stop(m, Msg::TooFewWaveRecords);
     o.YMD1.resize(c.NWAVREC);
     o.HM1.resize(c.NWAVREC);
     InputText& file = m.io.wave.back();
@@ -72,8 +63,7 @@ void read_wave_record_dates(Model& m) {
       double v[5];
       read_wave_record(m, file, 5, v);
       if (!whole(v[0]) || !whole(v[1]) || std::fabs(v[1]) > 32767.0)
-        ERRGEN("Invalid date or time in wave record " + std::to_string(file.line_number()) +
-               " of file " + file.name());
+        stop(m, Msg::BadRecordDate, {std::to_string(file.line_number()), file.name()});
       o.YMD1(k) = static_cast<int>(v[0]);
       o.HM1(k) = static_cast<std::int16_t>(v[1]);
     }
@@ -85,16 +75,8 @@ void read_wave_record_dates(Model& m) {
     if (o.YMD1(1) != o.YMD1(2)) {
       const int y1 = o.YMD1(1) / 10000, y2 = o.YMD1(2) / 10000;
       const int mo1 = o.YMD1(1) / 100 - 100 * y1, mo2 = o.YMD1(2) / 100 - 100 * y2;
-      if (y1 != y2) {
-        stop_with_print_lines(m, {" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
-                                  " review and revise your input wave files."},
-                              "ERROR. Wave time step exceeds one year.");
-      }
-      if (mo1 != mo2) {
-        stop_with_print_lines(m, {" ERROR.  Time step in WAVEFILE exceeds one month.  Please",
-                                  " review and revise your input wave files."},
-                              "ERROR. Wave time step exceeds one month.");
-      }
+      if (y1 != y2) stop(m, Msg::WaveStepOverYear);
+      if (mo1 != mo2) stop(m, Msg::WaveStepOverMonth);
       const int d1 = o.YMD1(1) % 100, d2 = o.YMD1(2) % 100;
       minutes += 60 * static_cast<int>(24.0f * static_cast<float>(d2 - d1));
     }
@@ -122,15 +104,15 @@ void regional_contour_orientation(Model& m) {
     const float mean = sum / static_cast<float>(last - first + 1);
     for (int j = first; j <= last; ++j) x.YREGANG(j) = mean;
   };
-  if (c.WAVREGANG == 0) {
+  if (c.WAVREGANG == wavregang::WINDOWS) {
     int w = c.IWAVREGSMOOTH;
     if (w <= 0 || w > nx) w = nx;
     // Complete windows of w cells from cell 1 take their mean; the cells
     // after the last complete window keep their own value.
     for (int end = w; end <= nx; end += w) mean_over(end - w + 1, end);
-  } else if (c.WAVREGANG == 1) {
+  } else if (c.WAVREGANG == wavregang::WHOLE_GRID) {
     mean_over(1, nx);
-  } else if (c.WAVREGANG == 2) {
+  } else if (c.WAVREGANG == wavregang::BY_STATIONS) {
     // Windows end midway between consecutive stations; the last ends at NX.
     int first = 1;
     for (int k = 1; first <= nx; ++k) {
@@ -146,18 +128,8 @@ void regional_contour_orientation(Model& m) {
 
 void check_wave_time_step(Model& m) {
   const A2Cfg& c = m.cfg;
-  if (c.DT > c.DTWAVE) {
-    stop_with_print_lines(
-        m, {" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WAVE FILE.",
-            " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
-        "ERROR. Simulation time step greater than wave time step");
-  }
-  if (std::fmod(1000.0f * c.DTWAVE, 1000.0f * c.DT) != 0.0f) {
-    stop_with_print_lines(
-        m, {" ERROR. TIME STEP IN WAVE FILE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
-            " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
-        "ERROR. Wave time step not a multiple of simulation time step");
-  }
+  if (c.DT > c.DTWAVE) stop(m, Msg::DtOverWaveStep);
+  if (std::fmod(1000.0f * c.DTWAVE, 1000.0f * c.DT) != 0.0f) stop(m, Msg::WaveStepNotMultiple);
 }
 
 void find_start_wave_record(Model& m) {
@@ -171,107 +143,137 @@ void find_start_wave_record(Model& m) {
   }
 }
 
+namespace {
+
+// The record of station n of this read, screened: a calm record (height or
+// period below 0.1), a missing one (above 98) or one whose angle lies
+// beyond +-90 degrees (counted in NANGOUT) becomes the calm wave 0, 0.1, 0.
+// Dated records before the start date are passed over.
+void read_station_wave(Model& m, int n) {
+  const A2Cfg& c = m.cfg;
+  A2Osw& o = m.osw;
+  InputText& file = m.io.wave[static_cast<std::size_t>(n - 1)];
+  double v[5];
+  if (c.NWAVREC >= 1) {
+    do {
+      read_wave_record(m, file, 5, v);
+    } while (v[0] < static_cast<double>(c.SIMDATS));
+    o.YMD1NOW(n) = static_cast<int>(v[0]);
+    o.HM1NOW(n) = static_cast<std::int16_t>(std::clamp(v[1], -32768.0, 32767.0));
+    o.HIN(n) = static_cast<float>(v[2]);
+    o.TIN(n) = static_cast<float>(v[3]);
+    o.AIN(n) = static_cast<float>(v[4]);
+  } else {
+    file.rewind();
+    read_wave_record(m, file, 3, v);
+    o.HIN(n) = static_cast<float>(v[0]);
+    o.TIN(n) = static_cast<float>(v[1]);
+    o.AIN(n) = static_cast<float>(v[2]);
+  }
+  const bool calm = o.HIN(n) < 0.1f || o.TIN(n) < 0.1f;
+  const bool missing = o.HIN(n) > 98.0f || o.TIN(n) > 98.0f;
+  bool out_of_range = false;
+  if (!calm && !missing && (o.AIN(n) > 90.0f || o.AIN(n) < -90.0f)) {
+    ++o.NANGOUT;
+    out_of_range = true;
+  }
+  if (calm || missing || out_of_range) {
+    o.HIN(n) = 0.0f;
+    o.TIN(n) = 0.1f;
+    o.AIN(n) = 0.0f;
+  }
+}
+
+// The wave of the stations at wall i: height (wave height unit), period,
+// angle (degrees) and depth, interpolated along x between the stations on
+// either side; before the first and after the last station their own wave.
+// `j` is the station after wall i, carried from wall to wall.
+struct StationWave {
+  float h, t, a, d;
+};
+StationWave station_wave_at_wall(const Model& m, int i, int& j) {
+  const A2Cfg& c = m.cfg;
+  const A2Xrw& x = m.xrw;
+  const A2Osw& o = m.osw;
+  const int nst = c.NUMWAVES;
+  if (j <= nst && i >= x.IWBND(j)) ++j;
+  const int lower_station = j == 1 ? 1 : j - 1;
+  const int lower_cell = j == 1 ? 1 : x.IWBND(j - 1);
+  int upper_station = j;
+  int upper_cell = 0;
+  if (j > nst) {
+    upper_station = nst;
+    upper_cell = c.NX + 1;
+    j = nst;
+  } else {
+    upper_cell = x.IWBND(j);
+  }
+  StationWave w{o.HIN(lower_station), o.TIN(lower_station), o.AIN(lower_station),
+                x.WMDEP(lower_station)};
+  if (upper_station != lower_station) {
+    const float f = (c.XCOORD(i) - c.XCOORD(lower_cell)) /
+                    (c.XCOORD(upper_cell) - c.XCOORD(lower_cell));
+    w.h += (o.HIN(upper_station) - w.h) * f;
+    w.t += (o.TIN(upper_station) - w.t) * f;
+    w.a += (o.AIN(upper_station) - w.a) * f;
+    w.d += (x.WMDEP(upper_station) - w.d) * f;
+  }
+  return w;
+}
+
+// The angle a (degrees to the x axis) folded into -90..90 and referred to
+// the regional contour orientation at wall i, when the contour is used
+// (IREG 1); otherwise a as it stands. Returns the referred angle.
+float angle_to_contour(const Model& m, int i, float& a) {
+  if (m.cfg.IREG != ireg::REGIONAL) return a;
+  if (a > 90.0f) a -= 180.0f;
+  if (a < -90.0f) a += 180.0f;
+  float a_rel = a - m.xrw.YREGANG(i) * 180.0f / m.cfg.PI;
+  if (a_rel > 180.0f) a_rel -= 360.0f;
+  if (a_rel < -180.0f) a_rel += 360.0f;
+  return a_rel;
+}
+
+// The deep-water steepness limit at wall i: a height above 0.142 times the
+// deep-water wavelength 1.56 T^2 is cut to it, with a warning (the first
+// time, or every time when PRWARN is set) and the date line due.
+void limit_steepness(Model& m, int i) {
+  A2Xrw& x = m.xrw;
+  A2Osw& o = m.osw;
+  const float l0 = 1.56f * x.TRF(i) * x.TRF(i);
+  if (!(x.HRF(i) / l0 > 0.142f)) return;
+  x.HRF(i) = 0.142f * l0;
+  if (m.cfg.PRWARN || o.ISTEEPW == isteepw::NONE)
+    report(m, Msg::SteepWave, {x.HRF(i) / m.cfg.LENFAC});
+  if (o.ISTEEPW == isteepw::NONE) o.ISTEEPW = isteepw::FIRST;
+  else if (o.ISTEEPW == isteepw::WRITTEN) o.ISTEEPW = isteepw::AGAIN;
+}
+
+}  // namespace
+
 void WAVIN(Model& m) {
-  A2Cfg& c = m.cfg;
+  const A2Cfg& c = m.cfg;
   A2Xrw& x = m.xrw;
   A2Osw& o = m.osw;
   const float PI = c.PI;
-  const int nst = c.NUMWAVES;
+  for (int n = 1; n <= c.NUMWAVES; ++n) read_station_wave(m, n);
 
-  // Reading and screening, station by station.
-  for (int n = 1; n <= nst; ++n) {
-    InputText& file = m.io.wave[static_cast<std::size_t>(n - 1)];
-    double v[5];
-    if (c.NWAVREC >= 1) {
-      do {
-        read_wave_record(m, file, 5, v);
-      } while (v[0] < static_cast<double>(c.SIMDATS));
-      o.YMD1NOW(n) = static_cast<int>(v[0]);
-      o.HM1NOW(n) = static_cast<std::int16_t>(std::clamp(v[1], -32768.0, 32767.0));
-      o.HIN(n) = static_cast<float>(v[2]);
-      o.TIN(n) = static_cast<float>(v[3]);
-      o.AIN(n) = static_cast<float>(v[4]);
-    } else {
-      file.rewind();
-      read_wave_record(m, file, 3, v);
-      o.HIN(n) = static_cast<float>(v[0]);
-      o.TIN(n) = static_cast<float>(v[1]);
-      o.AIN(n) = static_cast<float>(v[2]);
-    }
-    const bool calm = o.HIN(n) < 0.1f || o.TIN(n) < 0.1f;
-    const bool missing = o.HIN(n) > 98.0f || o.TIN(n) > 98.0f;
-    bool out_of_range = false;
-    if (!calm && !missing && (o.AIN(n) > 90.0f || o.AIN(n) < -90.0f)) {
-      ++o.NANGOUT;
-      out_of_range = true;
-    }
-    if (calm || missing || out_of_range) {
-      o.HIN(n) = 0.0f;
-      o.TIN(n) = 0.1f;
-      o.AIN(n) = 0.0f;
-    }
-  }
-
-  // Interpolation between the stations to every wall.
   int j = 1;
   for (int i = 1; i <= c.NX + 1; ++i) {
-    if (j <= nst && i >= x.IWBND(j)) ++j;
-    const int lower_station = j == 1 ? 1 : j - 1;
-    const int lower_cell = j == 1 ? 1 : x.IWBND(j - 1);
-    int upper_station = j;
-    int upper_cell = 0;
-    if (j > nst) {
-      upper_station = nst;
-      upper_cell = c.NX + 1;
-      j = nst;
-    } else {
-      upper_cell = x.IWBND(j);
-    }
-    float h = o.HIN(lower_station), t = o.TIN(lower_station), a = o.AIN(lower_station);
-    float d = x.WMDEP(lower_station);
-    if (upper_station != lower_station) {
-      const float f = (c.XCOORD(i) - c.XCOORD(lower_cell)) /
-                      (c.XCOORD(upper_cell) - c.XCOORD(lower_cell));
-      h += (o.HIN(upper_station) - h) * f;
-      t += (o.TIN(upper_station) - t) * f;
-      a += (o.AIN(upper_station) - a) * f;
-      d += (x.WMDEP(upper_station) - d) * f;
-    }
-
-    // Angle referred to the regional contour.
-    float a_rel = a;
-    if (c.IREG == 1) {
-      if (a > 90.0f) a -= 180.0f;
-      if (a < -90.0f) a += 180.0f;
-      a_rel = a - x.YREGANG(i) * 180.0f / PI;
-      if (a_rel > 180.0f) a_rel -= 360.0f;
-      if (a_rel < -180.0f) a_rel += 360.0f;
-    }
-
-    x.HRF(i) = h * x.HCNGF(i) * c.WAVFAC;
-    x.TRF(i) = t;
-    x.ZRFPRTOUT(i) = a;
+    StationWave w = station_wave_at_wall(m, i, j);
+    const float a_rel = angle_to_contour(m, i, w.a);
+    // The reference wave with the amplification factors.
+    x.HRF(i) = w.h * x.HCNGF(i) * c.WAVFAC;
+    x.TRF(i) = w.t;
+    x.ZRFPRTOUT(i) = w.a;
     x.ZRF(i) = a_rel * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i);
-    x.DRF(i) = d;
-
-    // Deep-water steepness limit.
-    const float l0 = 1.56f * t * t;
-    if (x.HRF(i) / l0 > 0.142f) {
-      x.HRF(i) = 0.142f * l0;
-      if (c.PRWARN || o.ISTEEPW == 0) {
-        m.print(FreeRecord() << "WARNING. UNPHYSICAL DEEPWATER WAVE STEEPNESS.");
-        m.print(FreeRecord() << " WAVE HEIGHT REDUCED TO MATCH HZ/LZ = 0.142");
-        m.print(FreeRecord() << " GIVING HZ = " << x.HRF(i) / c.LENFAC);
-        m.print_line("");
-      }
-      if (o.ISTEEPW == 0) o.ISTEEPW = 1;
-      else if (o.ISTEEPW == -1) o.ISTEEPW = 2;
-    }
-
+    x.DRF(i) = w.d;
+    limit_steepness(m, i);
+    // The wave of the step is that of the last wall.
     o.HOFF = x.HRF(i);
     o.TOFF = x.TRF(i);
     o.ZOFFREL = x.ZRF(i) * 180.0f / PI;
-    o.ZOFF = (a * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i)) * 180.0f / PI;
+    o.ZOFF = (w.a * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i)) * 180.0f / PI;
   }
 }
 

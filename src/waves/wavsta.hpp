@@ -1,9 +1,10 @@
 // Breaking wave statistics: run-long time means of the undiffracted
 // breaking wave height, the breaking angle to the shoreline and the
-// potential longshore transport, per wall.
+// potential longshore transport, per wall. The sums are accumulated here;
+// output/wave_reports.hpp prints them.
 #pragma once
 
-#include "driver/model.hpp"
+#include "model/model.hpp"
 
 namespace shoalix {
 
@@ -15,8 +16,8 @@ namespace shoalix {
 void WAVSTA(Model& m);
 
 // End of run: turns the sums into time means over the time simulated
-// (ELAPSED, in configured steps; time without waves counts too), angles in
-// degrees, and writes their block to the print file.
-void write_wave_statistics(Model& m);
+// (ELAPSED, in configured steps; time without waves counts too), the angle
+// in degrees.
+void finish_wave_statistics(Model& m);
 
 }  // namespace shoalix

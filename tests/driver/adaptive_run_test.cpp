@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "case_builder.hpp"
-#include "driver/model.hpp"
+#include "model/model.hpp"
 #include "test_support.hpp"
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"

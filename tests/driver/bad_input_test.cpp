@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "case_builder.hpp"
-#include "driver/model.hpp"
+#include "driver/calendar.hpp"
 #include "driver/state_guard.hpp"
+#include "model/model.hpp"
 #include "test_support.hpp"
 
 namespace shoalix {
@@ -313,19 +314,20 @@ TEST(StateGuard, StopsOnTheFirstValueOutOfRange) {
       {"breaking", [](Model& m) { m.oth.HBTOT(1) = std::nanf(""); },
        "ERROR: Breaking height not finite at step 7, date 20000105, wall 1"},
   };
+  // Three cells 100 m out, on a regional contour 20 m out; daily steps, in
+  // the seventh, which ends on 5 January 2000.
+  Coast coast = short_coast(3);
+  coast.regional_contour = [](int) { return 20.0; };
+  coast.simdats = "19991229";
+  coast.simdate = "20000110";
+  coast.dt = 24.0f;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    std::ostringstream console;
-    Model m(console);
-    m.cfg.NX = 3;
-    m.cfg.IT = 7;
-    m.cfg.NXTDAT = 20000105;
-    for (int i = 1; i <= 3; ++i) {
-      m.cfg.YREG(i) = 20.0f;
-      m.oth.Y(i) = 80.0;
-    }
-    k.spoil(m);
-    const auto o = test::capture(m, console, [](Model& mm) { check_state(mm); });
+    test::SetUpModel f(coast);
+    ASSERT_FALSE(f.outcome.stopped) << f.outcome.error;
+    for (int step = 1; step <= 7; ++step) begin_step(f.m);
+    k.spoil(f.m);
+    const auto o = test::capture(f.m, f.console, [](Model& mm) { check_state(mm); });
     EXPECT_EQ(o.stopped, !k.message.empty());
     EXPECT_EQ(o.error, k.message);
   }

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "driver/model.hpp"
-#include "driver/run.hpp"
 #include "case_builder.hpp"
+#include "driver/run.hpp"
+#include "model/model.hpp"
 #include "test_support.hpp"
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"

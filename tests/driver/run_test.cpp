@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "case_builder.hpp"
-#include "driver/model.hpp"
 #include "driver/run.hpp"
+#include "model/model.hpp"
 #include "test_support.hpp"
 
 namespace shoalix {

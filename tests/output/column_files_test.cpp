@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "driver/bookkeeping.hpp"
 #include "output/output_fixture.hpp"
-#include "output/volumes.hpp"
 
 namespace shoalix {
 namespace {
@@ -51,7 +51,6 @@ TEST(ColumnFiles, HeadersAndSnapshotRecords) {
   const float qinst[] = {1234.4f, -5.6f, 0.0f, 7.0f};
   for (int i = 1; i <= 4; ++i) o.QINST(i) = qinst[i - 1];
 
-  open_column_files(t.m);
   write_snapshot_records(t.m, t.m.cfg.NXTDAT);
 
   struct Expect {
@@ -98,11 +97,10 @@ TEST(ColumnFiles, CustomaryVolumeChange) {
   A2Other& o = t.m.oth;
   c.DX(1) = 30.48f;
   o.YINIT(1) = 0.0;
-  o.Y(1) = 100.0 / (30.48 * 5.0);  // active height DCLOS + ABH = 5 m
+  o.Y(1) = 100.0 / (30.48 * (c.DCLOS(1) + c.ABH(1)));
   o.YOFFIN(1) = 30.48;
   compute_volume_change(t.m);
 
-  open_column_files(t.m);
   write_snapshot_records(t.m, t.m.cfg.NXTDAT);
   EXPECT_EQ(t.file_lines("run.vcc")[1], "20010101        130.80");
   EXPECT_EQ(t.file_lines("run.vcx")[1], "20010101          1.31");
@@ -115,7 +113,6 @@ TEST(ColumnFiles, ValueTooWideFillsFieldWithAsterisks) {
   o.YOFFIN(1) = 99999999999.99;  // 14 characters: fits
   o.YOFFIN(2) = 100000000000.0;  // 15 characters
   o.QINST(1) = 1.0e16f;
-  open_column_files(t.m);
   write_snapshot_records(t.m, t.m.cfg.NXTDAT);
   EXPECT_EQ(t.file_lines("run.slo")[1], "20010101" "99999999999.99" "**************");
   EXPECT_EQ(t.file_lines("run.qtr")[1],
@@ -135,9 +132,9 @@ TEST(ColumnFiles, TransportVolumeAndMeanAnnualRecords) {
   o.VLTOTCUM(1) = -730.5f;   // -731.00
   o.VRTOTCUM(2) = 365.0f;    // 365.25
 
-  open_column_files(t.m);
   write_transport_volume_records(t.m, 1000.0f);
   compute_mean_annual_transports(t.m);
+  write_mean_annual_transport_records(t.m);
 
   EXPECT_DOUBLE_EQ(o.QNMEAN(1), 1000.0 / 365.0 * 365.25);
   EXPECT_DOUBLE_EQ(o.QRMEAN(2), 365.25);

@@ -1,58 +1,35 @@
-// A small model with its print file and column files in a temporary folder,
-// for the tests of the output writers.
+// A small model for the tests of the output writers, set up by the program:
+// NX cells of 10 m, metric or customary units, an active profile height of
+// 5 length units, daily steps from 1 January 2000 to 1 January 2001, taken
+// to the end of the run by the program's calendar (366 steps). The tests
+// set the values a writer prints and read the lines it writes after the
+// start-up.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "driver/model.hpp"
-#include "output/column_files.hpp"
-#include "test_support.hpp"
+#include "case_builder.hpp"
+#include "driver/calendar.hpp"
 
 namespace shoalix::test {
 
-struct OutputModel {
-  TempDir dir;
-  std::ostringstream console;
-  Model m{console};
+inline Coast output_coast(int nx, bool metric) {
+  Coast c;
+  c.nx = nx;
+  c.dx = 10.0f;
+  c.simdats = "20000101";
+  c.simdate = "20010101";
+  c.dt = 24.0f;
+  c.extra = std::string("DCLOS: 4\nBERMHT: 1\n") + (metric ? "" : "GENUNITS: (ft)\n");
+  return c;
+}
 
-  // NX cells of width 10 m, metric or customary units; dates 20000101 to
-  // 20010101; active profile height 5 m.
-  explicit OutputModel(int NX, bool metric = true) {
-    A2Cfg& c = m.cfg;
-    c.NX = NX;
-    c.ISSTART = 1;
-    c.IUNITS = metric ? 1 : 2;
-    c.LENFAC = metric ? 1.0f : 0.3048f;
-    c.YDFAC = metric ? 1.0f : 0.9144f;
-    c.WAVFAC = 1.0f;
-    c.VOLUNIT = metric ? "M3" : "CY";
-    c.GENUNITS = metric ? "(m)   " : "(ft)  ";
-    c.WAVUNITS = "(m)   ";
-    c.SIMDATS = 20000101;
-    c.NXTDAT = 20010101;
-    c.DT = 24.0f;
-    c.STPDAY = 1.0f;
-    c.NTS = 366;
-    c.NSAVE = 1;
-    c.IT = 366;
-    m.oth.ELAPSED = 366 * kTicksPerDay;
-    for (int i = 1; i <= NX + 1; ++i) {
-      c.DX(i) = 10.0f;
-      c.DCLOS(i) = 4.0f;
-      c.ABH(i) = 1.0f;
-    }
-    c.PRTFIL = dir.file("run.prt");
-    c.IRVFILPREFIX = dir.file("run.");
-    m.io.print.open(c.PRTFIL);
+struct OutputModel : SetUpModel {
+  explicit OutputModel(int NX, bool metric = true) : SetUpModel(output_coast(NX, metric)) {
+    while (!run_ended(m.oth)) begin_step(m);
   }
-
-  std::vector<std::string> file_lines(const std::string& name) {
-    m.io.close_all();
-    return lines_of(dir.read(name));
-  }
-  std::vector<std::string> print_lines() { return file_lines("run.prt"); }
+  std::vector<std::string> print_lines() { return SetUpModel::print_lines(); }
 };
 
 // Index of the first line equal to text, or -1.

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/bookkeeping.hpp"
 #include "output/column_files.hpp"
 #include "output/output_fixture.hpp"
 #include "output/report_layout.hpp"
-#include "output/volumes.hpp"
 
 namespace shoalix {
 namespace {
@@ -204,7 +204,6 @@ TEST(IntermediateReport, AlwaysUnscaled) {
   o.VOLCCELL(1) = 12345.678f;
   o.VOLCLINEAR(1) = 1234.5678f;
   o.VOLTOT = 12345.678f;
-  open_column_files(t.m);
   write_intermediate_report(t.m);
 
   const std::vector<std::string> expected = {
@@ -271,8 +270,11 @@ TEST(AnniversaryReport, ScalesLargeVolumesForPrintingOnly) {
     o.HBTOT(1) = 1.25f;
     t.m.xrw.HRF(2) = 2.0f;
     t.m.xrw.ZRFPRTOUT(2) = -12.5f;
-    open_column_files(t.m);
+    // The time loop's order: the bookkeeping scales, the report prints, the
+    // volumes start again from 0.
+    prepare_anniversary_volumes(t.m);
     write_anniversary_report(t.m);
+    reset_anniversary_volumes(t.m);
 
     EXPECT_FLOAT_EQ(o.YDIFF(1), 2.5f);
     for (int i = 1; i <= 2; ++i) {
@@ -318,7 +320,7 @@ TEST(AnniversaryReport, ScalesLargeVolumesForPrintingOnly) {
     EXPECT_EQ(t.file_lines("run.mqr")[1],
               std::string("20010101") + "         150000." + "              0.");
 
-    const auto console = test::lines_of(t.console.str());
+    const auto console = test::lines_of(t.console_text());
     ASSERT_EQ(console.size(), 10u);
     EXPECT_EQ(console[0], "");
     EXPECT_EQ(console[1].size(), 64u);
@@ -333,7 +335,7 @@ TEST(AnniversaryReport, ScalesLargeVolumesForPrintingOnly) {
 TEST(AnniversaryReport, CustomaryHeaders) {
   OutputModel t(1, /*metric=*/false);
   t.m.oth.VGTOT(1) = 150000.0f;
-  open_column_files(t.m);
+  prepare_anniversary_volumes(t.m);
   write_anniversary_report(t.m);
   const auto lines = t.print_lines();
   for (const char* h : {" GROSS TRANSPORT VOLUME (YARDS3/1000) FROM 20000101 TO 20010101",
@@ -378,7 +380,8 @@ TEST(EndOfRunReport, SectionsInOrder) {
   t.m.osw.HOFF = 1.5f;
   t.m.osw.TOFF = 8.0f;
   t.m.osw.NANGOUT = 3;
-  open_column_files(t.m);
+  compute_mean_annual_transports(t.m);
+  compute_volume_change(t.m);
   write_end_of_run_report(t.m);
 
   const auto lines = t.print_lines();
@@ -420,7 +423,7 @@ TEST(EndOfRunReport, SectionsInOrder) {
   EXPECT_EQ(lines[find_line(lines, order[11]) + 1], "     150.00");
   EXPECT_EQ(lines[find_line(lines, order[14]) + 1], "     100.00");  // from the final shoreline
 
-  const auto console = test::lines_of(t.console.str());
+  const auto console = test::lines_of(t.console_text());
   ASSERT_EQ(console.size(), 2u);
   EXPECT_EQ(console[0], "WARNING: Wave Angle is greater than 90 deg" + std::string(71, ' ') +
                             "or less than -90 deg.");
@@ -432,9 +435,8 @@ TEST(EndOfRunReport, SectionsInOrder) {
 
 TEST(EndOfRunReport, NoWarningWithoutRejectedAngles) {
   OutputModel t(1);
-  open_column_files(t.m);
   write_end_of_run_report(t.m);
-  EXPECT_EQ(t.console.str(), "");
+  EXPECT_EQ(t.console_text(), "");
   const auto lines = t.print_lines();
   EXPECT_EQ(find_line(lines, " Number of Occurrences :  0"), -1);
 }
@@ -461,7 +463,7 @@ TEST(Banner, PrintFileAndConsole) {
       "",
       "",
   };
-  EXPECT_EQ(test::lines_of(t.console.str()), console);
+  EXPECT_EQ(test::lines_of(t.console_text()), console);
 }
 
 }  // namespace

@@ -1,40 +1,35 @@
-// A small straight coast for the transport tests: uniform cells, constant
-// transport coefficients, breaking waves set by hand.
+// A small straight coast for the transport tests, set up by the program:
+// cells of 50 m, K1 0.5 and K2 0.25, a closure depth of 8 m and a berm of
+// 2 m, the shoreline 100 m seaward and no seawall; the constant wave of the
+// first step read, with the slope and the gradient coefficient it gives.
+// The tests set the breaking waves by hand.
 #pragma once
 
 #include <cmath>
-#include <sstream>
 #include <vector>
 
-#include "driver/model.hpp"
+#include "case_builder.hpp"
+#include "transport/transe.hpp"
+#include "waves/transform.hpp"
+#include "waves/wave_input.hpp"
 
 namespace shoalix::test {
 
-struct TransportCoast {
-  std::ostringstream console;
-  Model m{console};
+inline Coast transport_coast(int nx) {
+  Coast c;
+  c.nx = nx;
+  c.dx = 50.0f;
+  c.dt = 1.0f;
+  c.extra = "K2: 0.25\n";
+  return c;
+}
 
-  explicit TransportCoast(int NX = 10) {
-    A2Cfg& c = m.cfg;
-    c.NX = NX;
-    c.DT = 1.0f;
-    c.GAMMA = 0.78f;
-    c.APROF = 0.1f;
-    c.CKAP1 = (1.0f - 0.4f) * 1.65f * 2.3859324f;
-    m.oth.SLOPE = 0.02f;
-    for (int i = 1; i <= NX + 1; ++i) {
-      c.DX(i) = 50.0f;
-      c.DCLOS(i) = 8.0f;
-      c.ABH(i) = 2.0f;
-      c.K1N(i) = 0.5f;
-      c.K2N(i) = 0.25f;
-      c.KAP1N(i) = c.K1N(i) / (16.0f * c.CKAP1);
-      c.KAP2N(i) = c.K2N(i) / (m.oth.SLOPE * 8.0f * c.CKAP1);
-    }
-    for (int j = 1; j <= NX; ++j) {
-      m.oth.Y(j) = 100.0;
-      m.oth.YS(j) = -9999.0;
-    }
+struct TransportCoast : SetUpModel {
+  explicit TransportCoast(int NX = 10) : SetUpModel(transport_coast(NX)) {
+    // The wave of the first step: its closure depth gives the slope and KAP2N.
+    WAVIN(m);
+    check_wave_balance(m);
+    update_kap2n(m);
   }
 
   int NX() const { return m.cfg.NX; }

@@ -84,8 +84,9 @@ TEST(Transe, GradientPartDoesNotDependOnK1) {
     TransportCoast k(6);
     for (int i = 1; i <= 7; ++i) k.wave(i, 0.5f + 0.1f * i, 0.2f);
     k.m.cfg.K1N(4) = k1;
-    k.m.cfg.KAP1N(4) = k1 / (16.0f * k.m.cfg.CKAP1);
     k.m.cfg.K2N(4) = k2;
+    setup_transport_constants(k.m);
+    update_kap2n(k.m);
     TRANSE(k.m);
     return static_cast<double>(k.m.oth.Q(4));
   };

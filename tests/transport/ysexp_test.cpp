@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/model.hpp"
+#include "case_builder.hpp"
 
 namespace shoalix {
 namespace {
@@ -218,41 +218,38 @@ TEST(Ysexp, RandomCoastsConserveVolumeAndRespectWalls) {
   }
 }
 
-TEST(SeawallLine, NoSeawallsLeaveEveryCellOpen) {
-  std::ostringstream console;
-  Model m(console);
-  m.cfg.NX = 6;
-  m.cfg.LENFAC = 1.0f;
-  setup_seawall_line(m);
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(m.oth.YS(i), -9999.0);
-}
-
+// The seawall line as the set-up builds it, on a coast of 10 cells of 10
+// length units whose regional contour rises 2 units a cell and whose
+// shoreline lies 40 units out: far landward without seawalls; with a
+// seawall from cell 3 (5 units out) to cell 7 (13 units out), linear
+// between, in metres and from the regional contour.
 TEST(SeawallLine, RunsLinearlyBetweenItsEndsInBothUnitSystems) {
-  for (const float lenfac : {1.0f, 0.3048f}) {
-    std::ostringstream console;
-    Model m(console);
-    A2Cfg& c = m.cfg;
-    c.NX = 10;
-    c.LENFAC = lenfac;
-    for (int i = 1; i <= 10; ++i) {
-      c.DX(i) = 10.0f;
-      c.XCOORD(i) = 10.0f * static_cast<float>(i);
-      c.YREG(i) = 2.0f * static_cast<float>(i);
-      m.oth.Y(i) = 40.0;
+  for (const bool metric : {true, false}) {
+    for (const bool seawall : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (metric ? "metric" : "feet")
+                                      << (seawall ? ", seawall" : ", none"));
+      test::Coast k;
+      k.nx = 10;
+      k.dx = 10.0f;
+      k.shoreline = [](int) { return 40.0; };
+      k.regional_contour = [](int i) { return 2.0 * i; };
+      k.extra = std::string(metric ? "" : "GENUNITS: (ft)\n") +
+                (seawall ? "ISWBEG: 3\nISWEND: 7\nSWY1: 5\nSWY2: 13\n" : "");
+      test::SetUpModel f(k);
+      ASSERT_FALSE(f.outcome.stopped) << f.outcome.error;
+      const double lenfac = f.m.cfg.LENFAC;
+      EXPECT_EQ(lenfac, metric ? 1.0f : 0.3048f);
+      for (int i = 1; i <= 10; ++i) {
+        if (!seawall) {
+          EXPECT_EQ(f.m.oth.YS(i), -9999.0) << i;
+        } else if (i >= 3 && i <= 7) {
+          // 5, 7, 9, 11, 13 units from the x axis at cells 3 to 7.
+          EXPECT_NEAR(f.m.oth.YS(i), (5.0 + 2.0 * (i - 3) - 2.0 * i) * lenfac, 1e-5) << i;
+        } else {
+          EXPECT_NEAR(f.m.oth.YS(i), (-9999.0 - 2.0 * i) * lenfac, 1e-2) << i;
+        }
+      }
     }
-    A2Spd& s = m.spd;
-    s.NSW = 1;
-    s.ISWBEGCELLS(1) = 3;
-    s.ISWENDCELLS(1) = 7;
-    s.SWY1(1) = 5.0f;
-    s.SWY2(1) = 13.0f;
-    setup_seawall_line(m);
-    SCOPED_TRACE(lenfac);
-    // 5, 7, 9, 11, 13 input units from cell 3 to cell 7.
-    for (int i = 3; i <= 7; ++i)
-      EXPECT_NEAR(m.oth.YS(i), (5.0 + 2.0 * (i - 3)) * lenfac - 2.0 * i, 1e-5) << i;
-    for (int i : {1, 2, 8, 9, 10})
-      EXPECT_NEAR(m.oth.YS(i), -9999.0 * lenfac - 2.0 * i, 1e-2) << i;
   }
 }
 

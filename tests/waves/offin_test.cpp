@@ -30,10 +30,8 @@ TEST(Offin, SmallWindowCopiesShorelinePlusOffset) {
     const Array1<double> yin = shoreline(y);
     Array1<float> yoff(6);
     int stored = ismooth;
-    std::string note = "untouched";
-    OFFIN(yin, yoff, 6, stored, &note);
+    EXPECT_FALSE(OFFIN(yin, yoff, 6, stored));
     EXPECT_EQ(stored, ismooth);
-    EXPECT_EQ(note, "untouched");
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(yoff(i), static_cast<float>(y[i - 1] + 300.0)) << i;
   }
 }
@@ -47,14 +45,14 @@ TEST(Offin, EvenWindowBecomesOddAndSmoothsTwice) {
   const Array1<double> yin = shoreline(y);
   Array1<float> yoff(10);
   int ismooth = 4;
-  OFFIN(yin, yoff, 10, ismooth, nullptr);
+  OFFIN(yin, yoff, 10, ismooth);
   EXPECT_EQ(ismooth, 3);
   const std::vector<float> expected = {300, 300, 301, 302, 303, 302, 301, 300, 300, 300};
   const std::vector<float> got = contour(yoff, 10);
   for (int i = 0; i < 10; ++i) EXPECT_NEAR(got[i], expected[i], 1e-4) << "cell " << i + 1;
 
   // The stored odd window is used unchanged on the next step.
-  OFFIN(yin, yoff, 10, ismooth, nullptr);
+  OFFIN(yin, yoff, 10, ismooth);
   EXPECT_EQ(ismooth, 3);
   EXPECT_NEAR(yoff(5), 303.0f, 1e-4);
 }
@@ -69,7 +67,7 @@ TEST(Offin, StraightShorelineIsPreserved) {
     const Array1<double> yin = shoreline(y);
     Array1<float> yoff(20);
     int stored = ismooth;
-    OFFIN(yin, yoff, 20, stored, nullptr);
+    OFFIN(yin, yoff, 20, stored);
     for (int i = 1; i <= 20; ++i) EXPECT_NEAR(yoff(i), y[i - 1] + 300.0, 1e-3) << "cell " << i;
   }
 }
@@ -82,8 +80,8 @@ TEST(Offin, MirroredShorelineGivesMirroredContour) {
     SCOPED_TRACE(ismooth);
     Array1<float> a(n), b(n);
     int sa = ismooth, sb = ismooth;
-    OFFIN(shoreline(y), a, n, sa, nullptr);
-    OFFIN(shoreline(rev), b, n, sb, nullptr);
+    OFFIN(shoreline(y), a, n, sa);
+    OFFIN(shoreline(rev), b, n, sb);
     for (int i = 1; i <= n; ++i) EXPECT_NEAR(a(i), b(n + 1 - i), 1e-4) << "cell " << i;
   }
 }
@@ -95,10 +93,8 @@ TEST(Offin, WindowCoveringTheGridGivesFlatContour) {
     SCOPED_TRACE(ismooth);
     Array1<float> yoff(10);
     int stored = ismooth;
-    std::string note;
-    OFFIN(shoreline(y), yoff, 10, stored, &note);
+    EXPECT_FALSE(OFFIN(shoreline(y), yoff, 10, stored));
     EXPECT_EQ(stored, 9);
-    EXPECT_TRUE(note.empty());
     for (int i = 1; i <= 10; ++i) EXPECT_FLOAT_EQ(yoff(i), 305.0f) << "cell " << i;
   }
 }
@@ -117,21 +113,13 @@ TEST(Offin, WindowLongerThanGridIsLimitedOnce) {
     const Array1<double> yin = shoreline(y, c.n + 30);
     Array1<float> yoff(c.n + 30, -1.0f);
     int stored = c.ismooth;
-    std::string note;
-    OFFIN(yin, yoff, c.n, stored, &note);
+    EXPECT_TRUE(OFFIN(yin, yoff, c.n, stored));
     EXPECT_EQ(stored, c.stored);
-    EXPECT_EQ(note, " SMOOTHING WINDOW ISMOOTH LIMITED TO NX = " + std::to_string(c.n));
     for (int i = 1; i <= c.n; ++i) EXPECT_FLOAT_EQ(yoff(i), c.flat) << "cell " << i;
     EXPECT_EQ(yoff(c.n + 1), -1.0f);  // nothing written past the grid
 
     // The limited window is kept, so the message comes only once.
-    std::string again;
-    OFFIN(yin, yoff, c.n, stored, &again);
-    EXPECT_TRUE(again.empty());
-    // A null note is accepted.
-    int other = c.ismooth;
-    OFFIN(yin, yoff, c.n, other, nullptr);
-    EXPECT_EQ(other, c.stored);
+    EXPECT_FALSE(OFFIN(yin, yoff, c.n, stored));
   }
 }
 

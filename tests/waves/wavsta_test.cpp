@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/output_fixture.hpp"
+#include "output/wave_reports.hpp"
 
 namespace shoalix {
 namespace {
@@ -49,6 +50,7 @@ TEST(Wavsta, TimeMeansOverTheRunAndParallelWallCarriesNoTransport) {
   EXPECT_EQ(o.QPOTSUM(2), 0.0f);
   clock(t, 4.0);
   WAVSTA(t.m);
+  finish_wave_statistics(t.m);
   write_wave_statistics(t.m);
 
   const std::vector<std::string> expected = {
@@ -79,6 +81,7 @@ TEST(Wavsta, CustomaryUnitsAndAllCalmRun) {
   o.ZBR(1) = t.m.cfg.PI / 4.0f;  // 0.3048² m³/s = 0.092903 / 0.764555 cubic yards
   clock(t, 1.0);
   WAVSTA(t.m);
+  finish_wave_statistics(t.m);
   write_wave_statistics(t.m);
   const auto lines = t.print_lines();
   ASSERT_EQ(lines.size(), 14u);
@@ -92,6 +95,7 @@ TEST(Wavsta, CustomaryUnitsAndAllCalmRun) {
   // A run in which every step was calm never accumulates.
   OutputModel calm(1);
   clock(calm, 5.0);
+  finish_wave_statistics(calm.m);
   write_wave_statistics(calm.m);
   const auto z = calm.print_lines();
   ASSERT_EQ(z.size(), 14u);

@@ -1,28 +1,8 @@
-#include "input/text_utils.hpp"
+#include "core/text_utils.hpp"
 
 #include <algorithm>
 
-#include "driver/model.hpp"
-
 namespace shoalix {
-
-void ERRGEN(std::string_view message) {
-  std::string line = "ERROR: ";
-  line += message.substr(0, std::min<std::size_t>(message.size(), 73));
-  line.resize(80, ' ');
-  throw FatalError(line);
-}
-
-void stop_with_lines(Model& m, const std::vector<std::string>& lines) {
-  for (const auto& l : lines) m.console(FreeRecord() << l);
-  ERRGEN(lines.empty() ? std::string_view() : std::string_view(lines.front()));
-}
-
-void stop_with_print_lines(Model& m, const std::vector<std::string>& lines,
-                           std::string_view message) {
-  for (const auto& l : lines) m.print(FreeRecord() << l);
-  ERRGEN(message);
-}
 
 void LHJUST(std::string& text, int n) {
   const int len = std::min<int>(n, static_cast<int>(text.size()));

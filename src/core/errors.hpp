@@ -1,0 +1,21 @@
+// The fatal error of a run.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace shoalix {
+
+// A fatal error: what() is the console line "ERROR: " + message, padded to
+// 80 characters. Caught at the top of the run, which writes the line, closes
+// every file and exits with status 1.
+class FatalError : public std::runtime_error {
+ public:
+  explicit FatalError(const std::string& line) : std::runtime_error(line) {}
+};
+
+// Ends the run with "ERROR: " and the first 73 characters of the message.
+[[noreturn]] void ERRGEN(std::string_view message);
+
+}  // namespace shoalix

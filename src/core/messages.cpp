@@ -1,0 +1,533 @@
+#include "core/messages.hpp"
+
+#include <cstddef>
+#include <stdexcept>
+
+#include "core/fixed_format.hpp"
+
+namespace shoalix {
+
+const char* const kFirstLine = "(the first console line)";
+
+namespace {
+
+// Lines of blanks, stars and dashes of the warning blocks.
+const std::string kBlank40(40, ' ');
+const std::string kBlank44(44, ' ');
+const std::string kBlank63(63, ' ');
+const std::string kStars(63, '*');
+const std::string kDashes(63, '-');
+// The warning of rejected wave angles: 71 blanks on the console, 65 in the
+// print file, as the model has always written it.
+const std::string kAngleConsole =
+    "WARNING: Wave Angle is greater than 90 deg" + std::string(71, ' ') + "or less than -90 deg.";
+const std::string kAnglePrint =
+    "WARNING: Wave Angle is greater than 90 deg" + std::string(65, ' ') + "or less than -90 deg.";
+
+const MsgLine kRawBlank{"", true};
+
+// The explanation of a shoreline-type file that stops the set-up: on the
+// console, a blank console line, then in the print file.
+Message file_stop(Msg id, std::vector<MsgLine> lines, const char* stop, bool exact) {
+  std::vector<MsgLine> console = lines;
+  console.push_back(kRawBlank);
+  return Message{id, console, lines, stop, exact};
+}
+
+// Lines written to the console and then, the same, to the print file.
+Message both(Msg id, std::vector<MsgLine> lines, const char* stop, bool exact) {
+  return Message{id, lines, lines, stop, exact};
+}
+
+const char* const kCorrectCfg = " PLEASE CORRECT YOUR .cfg FILE.";
+const char* const kNoReport = "          NO INTERMEDIATE REPORT IS WRITTEN FOR IT.";
+
+const std::vector<Message> kMessages = {
+    // Command line.
+    {Msg::NoConfigArgument,
+     {"Please include a valid Shoalix configuration file on the command line."}, {}, nullptr, true,
+     true},
+    {Msg::ConfigNotFound, {" --> Cannot find the input file= {0}"}, {}, nullptr, true, true},
+
+    // Configuration reader.
+    {Msg::SpecifyConfigFile, {}, {}, "Specify a config file", true},
+    {Msg::CannotOpenConfig, {}, {}, "Cannot not open config file", true},
+    {Msg::CannotOpenShoreline, {}, {}, "Cannot not open initial shoreline file", true},
+    {Msg::CannotOpenRegional, {}, {}, "Cannot not open regional shoreline file", true},
+    {Msg::CannotOpenPrintFile, {}, {}, "Cannot not open prtfil file", true},
+    {Msg::CannotOpenWaveFile, {}, {}, "Cannot not open wave file", true},
+    {Msg::CannotOpenWaterLevelFile, {}, {}, "Cannot not open water level file", true},
+    {Msg::CannotOpenTidalFile, {}, {}, "Cannot not open tidal current file", true},
+    {Msg::CannotOpenBypassFile, {}, {}, "Cannot not open bypass event file", false},
+    {Msg::InvalidConfigData, {}, {}, "Invalid config data: {0}", true},
+    {Msg::TooManyEntries, {}, {}, "{0}: more than {1} entries in config file", false},
+    {Msg::NotTargeted, {}, {}, "Configuration file not targeted for Shoalix", true},
+    {Msg::NoShorelineFile, {}, {}, "Initial Shoreline filename omitted in config file", true},
+    {Msg::NoWaveFile, {}, {}, "WAVEINFILE filename omitted in config file", true},
+    {Msg::NoGroinDepth,
+     {"Diffracting groin depth file DDG omitted or set to  zero in config file"}, {}, nullptr,
+     true, true},
+    both(Msg::SegmentConstant, {"No {0} specified. {1} is constant alongshore"}, nullptr, true),
+    both(Msg::ReservoirZero, {"{0} cannot = 0; resetting to 0.00001"}, nullptr, true),
+    {Msg::NoPrintFile, {}, {}, "PRTFILE filename omitted in config file", true},
+    {Msg::BadGenUnits, {}, {}, "GENUNITS must be (ft) or (m)", true},
+    {Msg::BadWavUnits, {}, {}, "WAVUNITS must be (ft) or (m)", true},
+    {Msg::EndBeforeStart, {}, {}, "SIMDATE must be >= SIMDATS", true},
+    {Msg::BadDt, {}, {}, "DT must be > 0.", true},
+    {Msg::BadDtSave, {}, {}, "DTSAVE must be > 0.", true},
+
+    // Input checks: the lines on the console, the first one on the ERROR line.
+    {Msg::BadStartDate,
+     {" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", kCorrectCfg}, {}, kFirstLine, true},
+    {Msg::BadEndDate,
+     {" ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.", kCorrectCfg}, {}, kFirstLine, false},
+    {Msg::EndNotLater,
+     {" ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
+      " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."},
+     {}, kFirstLine, true},
+    {Msg::TooManyPrints,
+     {" ERROR. TOO MANY INTERMEDIATE PRINT-OUTS REQUESTED.",
+      " PLEASE CHANGE VALUE OF \"NOUT\" IN START FILE.", " MAXIMUM NUMBER IS {0}"},
+     {}, kFirstLine, true},
+    {Msg::TooManyCells,
+     {" ERROR. TOO MANY SHORELINE CELLS.", " PLEASE CHANGE VALUE OF \"nx\" IN YOUR .spd FILE.",
+      " MAXIMUM NUMBER IS {0}"},
+     {}, kFirstLine, true},
+    {Msg::TooFewCells,
+     {" ERROR. NUMBER OF SHORELINE CELLS MUST BE AT LEAST 1.",
+      " PLEASE CHANGE VALUE OF \"nx\" IN YOUR .spd FILE."},
+     {}, kFirstLine, false},
+    {Msg::TooManyNonDiffracting,
+     {" ERROR. TOO MANY NON-DIFFRACTING GROINS. PLEASE",
+      " CHANGE VALUE OF \"NNDG\" IN YOUR .spd FILE.", " MAXIMUM NUMBER IS {0}"},
+     {}, kFirstLine, true},
+    {Msg::NonDiffractingOutside,
+     {" ERROR. NON-DIFFRACTING GROIN OUTSIDE CALCULATION GRID.",
+      " PLEASE CHANGE IN YOUR .spd FILE."},
+     {}, kFirstLine, true},
+    {Msg::TooManyDiffracting,
+     {" ERROR. TOO MANY DIFFRACTING GROINS. PLEASE CHANGE",
+      " VALUE OF \"NDG\" IN YOUR .spd FILE.", " MAXIMUM NUMBER IS {0}"},
+     {}, kFirstLine, true},
+    {Msg::DiffractingOutside,
+     {" ERROR. DIFFRACTING GROIN OUTSIDE CALCULATION", " GRID. PLEASE CHANGE IN YOUR .spd FILE."},
+     {}, kFirstLine, true},
+    {Msg::GroinNextToBoundary,
+     {" ERROR. GROIN NEXT TO GRID BOUNDARY. ",
+      " MOVE GROIN OR GRID ONE STEP IN EITHER DIRECTION."},
+     {}, kFirstLine, true},
+    {Msg::GroinsTooClose,
+     {" ERROR. GROINS MUST BE SEPARATED BY AT LEAST", " TWO CALCULATION CELLS. PLEASE CHANGE."},
+     {}, kFirstLine, true},
+    {Msg::TooManyBreakwaters,
+     {" ERROR. TOO MANY DETACHED BREAKWATERS. PLEASE",
+      " CHANGE VALUE OF \"NDB\" IN YOUR .spd FILE.", " MAXIMUM NUMBER IS {0}"},
+     {}, kFirstLine, true},
+    {Msg::BreakwaterOpenLeft,
+     {" ERROR. DETACHED BREAKWATER ENDING ON OPEN ", " LEFT-HAND BOUNDARY NOT ALLOWED. ",
+      " PLEASE CHANGE IN YOUR .spd FILE."},
+     {}, kFirstLine, true},
+    {Msg::BreakwaterGroinLeft,
+     {" ERROR. DETACHED BREAKWATER AND DIFFRACTING  GROIN ON",
+      " LEFT-HAND BOUNDARY MUST BE CONNECTED.  PLEASE CHANGE", " IN YOUR .spd FILE."},
+     {}, kFirstLine, true},
+    {Msg::BreakwaterOpenRight,
+     {" ERROR. DETACHED BREAKWATER ENDING ON OPEN ", " RIGHT-HAND BOUNDARY NOT ALLOWED. ",
+      " PLEASE CHANGE IN YOUR .spd FILE."},
+     {}, kFirstLine, true},
+    {Msg::BreakwaterGroinRight,
+     {" ERROR. DETACHED BREAKWATER AND DIFFRACTING GROIN ON",
+      " RIGHT-HAND BOUNDARY MUST BE CONNECTED.  PLEASE CHANGE", " IN YOUR .spd FILE."},
+     {}, kFirstLine, true},
+    {Msg::BreakwaterOutside,
+     {" ERROR. DETACHED BREAKWATER TIP OUTSIDE ",
+      " CALCULATION GRID. PLEASE CHANGE IN YOUR .genFILE."},
+     {}, kFirstLine, true},
+    {Msg::PinnedWithGroinLeft,
+     {" ERROR. BOTH \"PINNED-BEACH\" BOUNDARY CONDITION AND A",
+      " GROIN ARE SPECIFIED ON THE LEFT-HAND MODEL BOUNDARY.",
+      " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."},
+     {}, kFirstLine, true},
+    {Msg::PinnedWithGroinRight,
+     {" ERROR. BOTH \"PINNED-BEACH\" BOUNDARY CONDITION AND A",
+      " GROIN ARE SPECIFIED ON THE RIGHT-HAND MODEL BOUNDARY.",
+      " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."},
+     {}, kFirstLine, true},
+    {Msg::PinnedMovesLeft,
+     {" WARNING. \"PINNED-BEACH\" BOUNDARY CONDITION SPECIFIED",
+      " ON LEFT-HAND MODEL BOUNDARY AND A RATE OF SHORELINE",
+      " CHANGE WAS ALSO SPECIFIED.  RATE OF SHORELINE CHANGE",
+      " ON LEFT-HAND BOUNDARY REASSIGNED TO ZERO."},
+     {}, nullptr, true},
+    {Msg::PinnedMovesRight,
+     {" WARNING. \"PINNED-BEACH\" BOUNDARY CONDITION SPECIFIED",
+      " ON RIGHT-HAND MODEL BOUNDARY AND A RATE OF SHORELINE",
+      " CHANGE WAS ALSO SPECIFIED.  RATE OF SHORELINE CHANGE",
+      " ON RIGHT-HAND BOUNDARY REASSIGNED TO ZERO."},
+     {}, nullptr, true},
+    {Msg::MovingWithGroinLeft,
+     {" ERROR. BOTH \"MOVING-SHORELINE\" BOUNDARY CONDITION AND",
+      " A GROIN ARE SPECIFIED ON THE LEFT-HAND MODEL BOUNDARY.",
+      " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."},
+     {}, kFirstLine, true},
+    {Msg::MovingWithGroinRight,
+     {" ERROR. BOTH \"MOVING-SHORELINE\" BOUNDARY CONDITION AND",
+      " A GROIN ARE SPECIFIED ON THE RIGHT-HAND MODEL  BOUNDARY.",
+      " NOT ALLOWED. PLEASE CHANGE YOUR .cfg FILE."},
+     {}, kFirstLine, true},
+    {Msg::BadMovementPeriodLeft,
+     {" ERROR. INVALID BOUNDARY MOVEMENT PERIOD SPECIFICATION",
+      " ON LEFT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF", " \"LMOVPER\" IN YOUR .cfg FILE."},
+     {}, kFirstLine, true},
+    {Msg::BadMovementPeriodRight,
+     {" ERROR. INVALID BOUNDARY MOVEMENT PERIOD SPECIFICATION",
+      " ON RIGHT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF", " \"RMOVPER\" IN YOUR .cfg FILE."},
+     {}, kFirstLine, true},
+    {Msg::GatedWithoutGroinLeft,
+     {" ERROR. GATED BOUNDARY CONDITION SPECIFIED AT 1,", "BUT NO GROIN SPECIFIED AT 1"}, {},
+     kFirstLine, false},
+    {Msg::GatedWithoutGroinRight,
+     {" ERROR. GATED BOUNDARY CONDITION SPECIFIED AT N+1,", "BUT NO GROIN SPECIFIED AT N+1"}, {},
+     kFirstLine, true},
+    {Msg::GroinDistanceZeroLeft,
+     {" WARNING. DISTANCE FROM GROIN TIP ON LEFT-HAND BOUNDARY",
+      " TO SHORELINE OUTSIDE GRID SPECIFIED AS ZERO. PLEASE",
+      " VERIFY VALUE OF \"LGROINY\" IN YOUR .cfg FILE."},
+     {}, nullptr, true},
+    {Msg::GroinDistanceZeroRight,
+     {" WARNING. DISTANCE FROM GROIN TIP ON RIGHT-HAND BOUNDARY",
+      " TO SHORELINE OUTSIDE GRID SPECIFIED AS ZERO. PLEASE",
+      " VERIFY VALUE OF \"RGROINY\" IN YOUR .cfg FILE."},
+     {}, nullptr, true},
+    {Msg::BadBoundaryLeft,
+     {" ERROR. INVALID BOUNDARY CONDITION SPECIFICATION ON",
+      " LEFT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUEOF", " \"LBCTYPE\" IN YOUR .cfg FILE."},
+     {}, kFirstLine, true},
+    {Msg::BadBoundaryRight,
+     {" ERROR. INVALID BOUNDARY CONDITION SPECIFICATION ON",
+      " RIGHT-HAND MODEL BOUNDARY.  PLEASE CHANGE VALUE OF", " \"RBCTYPE\" IN YOUR .cfg FILE."},
+     {}, kFirstLine, true},
+    {Msg::BreakwaterGroinConnection,
+     {" ERROR. DETACHED BREAKWATER CAN ONLY", " CONNECT TO A GROIN AT THE GROIN TIP.",
+      " PLEASE CONSULT YOUR MANUAL."},
+     {}, kFirstLine, true},
+    {Msg::StructuresOverlap,
+     {" ERROR. DIFFRACTING STRUCTURES OVERLAP.", " PLEASE CONSULT YOUR MANUAL."}, {}, kFirstLine,
+     true},
+    {Msg::SeawallWithoutEnd,
+     {" ERROR. SEAWALL WITHOUT END CELL: NO ISWEND LINE FOLLOWS ITS ISWBEG.", kCorrectCfg,
+      " SEAWALL{0} ISWBEG ={1}"},
+     {}, kFirstLine, false},
+    {Msg::SeawallOutside,
+     {" ERROR. SEAWALL IS OUTSIDE CALCULATION GRID.", kCorrectCfg,
+      " SEAWALL{0} ISWBEG ={1} ISWEND ={2}"},
+     {}, kFirstLine, false},
+    {Msg::SeawallReversed,
+     {" ERROR. SEAWALL END CELL IS BEFORE ITS START CELL.", kCorrectCfg,
+      " SEAWALL{0} ISWBEG ={1} ISWEND ={2}"},
+     {}, kFirstLine, false},
+    {Msg::FillOutside,
+     {" ERROR. BEACH FILL IS OUTSIDE CALCULATION GRID.", " PLEASE CORRECT YOUR .spd FILE."}, {},
+     kFirstLine, true},
+    {Msg::FillReversed,
+     {" START X-COORDINATE OF BEACH FILL IS .GT. END X-COORDINATE.",
+      " PLEASE CORRECT YOUR .spd FILE."},
+     {}, kFirstLine, true},
+    {Msg::BadD50,
+     {" ERROR. D50 MUST BE GREATER THAN ZERO (MEDIAN GRAIN SIZE IN MM).", kCorrectCfg}, {},
+     kFirstLine, false},
+    {Msg::BadGamma,
+     {" ERROR. GAMMA MUST BE GREATER THAN ZERO (BREAKER INDEX).", kCorrectCfg}, {}, kFirstLine,
+     false},
+    {Msg::NoProfileHeight,
+     {" ERROR. DCLOS + BERMHT MUST BE GREATER THAN ZERO; CELL{0}", kCorrectCfg}, {}, kFirstLine,
+     false},
+
+    // Set-up: files.
+    {Msg::OutputReplacesFile,
+     {" ERROR. {0} WOULD OVERWRITE {1}.", " OUTPUT FILE: {2}", " SAME FILE:   {3}",
+      " PLEASE CHOOSE OTHER FILE NAMES IN YOUR .cfg FILE."},
+     {}, kFirstLine, false},
+    both(Msg::FileNotFound, {" FILE NOT FOUND: {0}"}, nullptr, false),
+    file_stop(Msg::CellWidthsTooFew,
+              {" ERROR FOUND IN \"DXIN\".", " FILE \"DXDAT\" CONTAINS TOO FEW VALUES",
+               " PLEASE CHANGE IN DATA FILE"},
+              "VARIABLE DX FILE CONTAINS TOO FEW VALUES", true),
+    file_stop(Msg::CellWidthsInvalid,
+              {" ERROR FOUND IN \"DXIN\".", " FILE {0}, CELL {1}: VALUE {2}",
+               " VALUES MUST BE NUMBERS NOT LARGER THAN 1000000 IN SIZE",
+               " PLEASE CHANGE IN DATA FILE"},
+              "VARIABLE DX FILE HOLDS AN INVALID VALUE: {2}", false),
+    file_stop(Msg::ShorelineTooFew,
+              {" ERROR FOUND IN \"SHOIN\".", " FILE \"SHORL\" CONTAINS TOO FEW VALUES",
+               " PLEASE CHANGE IN DATA FILE(S)"},
+              "INITIAL SHORELINE FILE CONTAINS TOO FEW VALUES", true),
+    file_stop(Msg::ShorelineInvalid,
+              {" ERROR FOUND IN \"SHOIN\".", " FILE {0}, CELL {1}: VALUE {2}",
+               " VALUES MUST BE NUMBERS NOT LARGER THAN 1000000 IN SIZE",
+               " PLEASE CHANGE IN DATA FILE(S)"},
+              "INITIAL SHORELINE FILE HOLDS AN INVALID VALUE: {2}", false),
+    file_stop(Msg::ContourTooFew,
+              {" ERROR FOUND IN \"SHOIN\".", " FILE \"SHORM\" CONTAINS TOO FEW VALUES",
+               " PLEASE CHANGE IN DATA FILE(S)"},
+              "REGIONAL CONTOUR FILE CONTAINS TOO FEW VALUES", true),
+    file_stop(Msg::ContourInvalid,
+              {" ERROR FOUND IN \"SHOIN\".", " FILE {0}, CELL {1}: VALUE {2}",
+               " VALUES MUST BE NUMBERS NOT LARGER THAN 1000000 IN SIZE",
+               " PLEASE CHANGE IN DATA FILE(S)"},
+              "REGIONAL CONTOUR FILE HOLDS AN INVALID VALUE: {2}", false),
+    {Msg::CannotOpenOutput, {}, {}, "Cannot open output file {0}", false},
+
+    // Set-up: grid, time and waves.
+    {Msg::CellWidthZero,
+     {" ERROR. CELL WIDTHS MUST BE GREATER THAN ZERO.",
+      " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."},
+     {}, kFirstLine, false},
+    {Msg::CellWidthTooLarge,
+     {" ERROR. CELL WIDTHS MUST NOT BE LARGER THAN 1000000.",
+      " PLEASE CHECK DX IN YOUR .cfg FILE OR THE CELL WIDTH FILE."},
+     {}, kFirstLine, false},
+    {Msg::RunTooLong,
+     {" ERROR. THE SIMULATION IS TOO LONG.",
+      " PLEASE CORRECT SIMDATS, SIMDATE OR DT IN YOUR .cfg FILE."},
+     {}, kFirstLine, false},
+    {Msg::RunWithoutSteps,
+     {" ERROR. THE SIMULATION HAS NO TIME STEPS.",
+      " PLEASE CORRECT SIMDATS AND SIMDATE IN YOUR .cfg FILE."},
+     {}, kFirstLine, false},
+    {Msg::TooManySteps,
+     {},
+     {" ERROR. {0} / DT IS TOO MANY TIME STEPS (ABOVE 2147483520).",
+      " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
+     "ERROR. {0} / DT is above 2147483520 time steps.", false},
+    {Msg::DtSaveNotMultiple,
+     {},
+     {" ERROR. DTSAVE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
+      " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
+     "ERROR. DTSAVE not a multiple of simulation time step.", true},
+    {Msg::BadNumWaves, {}, {}, "NUMWAVES must be from 1 to the number of WAVEID lines", false},
+    {Msg::BadStationCells, {}, {}, "WAVEID cells must lie from 1 to NX+1 in ascending order", false},
+    {Msg::BadStationDepth, {}, {}, "WAVEID depth must be > 0 (station {0})", false},
+    {Msg::BadRecordCount, {}, {}, "Wave record count must be from 0 to {0}", false},
+    {Msg::TooFewWaveRecords, {}, {},
+     "At least two dated wave records are needed for the wave interval", false},
+    {Msg::BadRecordDate, {}, {}, "Invalid date or time in wave record {0} of file {1}", false},
+    {Msg::WaveStepOverYear,
+     {},
+     {" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
+      " review and revise your input wave files."},
+     "ERROR. Wave time step exceeds one year.", true},
+    {Msg::WaveStepOverMonth,
+     {},
+     {" ERROR.  Time step in WAVEFILE exceeds one month.  Please",
+      " review and revise your input wave files."},
+     "ERROR. Wave time step exceeds one month.", true},
+    {Msg::DtOverWaveStep,
+     {},
+     {" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WAVE FILE.",
+      " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
+     "ERROR. Simulation time step greater than wave time step", true},
+    {Msg::WaveStepNotMultiple,
+     {},
+     {" ERROR. TIME STEP IN WAVE FILE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
+      " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
+     "ERROR. Wave time step not a multiple of simulation time step", true},
+    {Msg::NotAvailable, {}, {" NOT AVAILABLE IN THIS VERSION: {0}"},
+     "Not available in this version: {0}", false},
+    {Msg::PrintDateNotADate, {},
+     {" WARNING. PRDATE{0} IS NEITHER A STEP NUMBER OF THE RUN NOR A DATE.", kNoReport}, nullptr,
+     false},
+    {Msg::PrintDateBeforeStart, {},
+     {" WARNING. PRDATE{0} LIES BEFORE THE START OF THE RUN.", kNoReport}, nullptr, false},
+    {Msg::PrintDateAfterEnd, {},
+     {" WARNING. PRDATE{0} LIES AFTER THE END OF THE RUN.", kNoReport}, nullptr, false},
+    {Msg::PrintDateNotLater, {},
+     {" WARNING. PRDATE{0} IS NOT LATER THAN THE PRINT DATE BEFORE IT.", kNoReport}, nullptr,
+     false},
+    {Msg::NoWaveHeightFactor, {},
+     {" WARNING. THE WAVE HEIGHT FACTOR (HAMP) IS 0 ALONG THE WHOLE COAST:",
+      "          EVERY WAVE IS CALM. GIVE HAMP: 1 FOR THE HEIGHTS AS RECORDED."},
+     nullptr, false},
+    {Msg::SeawallSeaward, {},
+     {" WARNING. SEAWALL SEAWARD OF THE INITIAL SHORELINE; TAKEN AT THE",
+      " SHORELINE IN THESE CELLS:"},
+     nullptr, false},
+
+    // Time loop: waves.
+    {Msg::WaveFileEnd, {}, {}, "End of wave file reached: {0}", false},
+    both(Msg::WaveRecordInvalid, {" WAVE FILE {0}, record {1}: {2}"},
+         "Invalid data in wave record {1} of file {0}", false),
+    both(Msg::WaveRecordShort, {" WAVE FILE {0}, record {1}: {2}"},
+         "Wave record {1} holds fewer than {3} values: {0}", false),
+    {Msg::WaveCycling, {},
+     {kBlank44.c_str(), kStars.c_str(),
+      " WARNING: Current wave event exceeds maximum number of wave    ",
+      "          events as specified in control file(*.gen).          ",
+      "          Cycling back to first wave event.                    ",
+      "          Specified maximum number of wave events: {0}", " ",
+      "          Current simulation date is:             {1}",
+      "          Newly cycled wave event date is:        {2}", kStars.c_str()},
+     nullptr, true},
+    {Msg::SteepWave, {},
+     {"WARNING. UNPHYSICAL DEEPWATER WAVE STEEPNESS.", " WAVE HEIGHT REDUCED TO MATCH HZ/LZ = 0.142",
+      " GIVING HZ = {0}", kRawBlank},
+     nullptr, true},
+    {Msg::SteepWaveDate, {}, {" DATE IS {0}.  TIME STEP IS {1}"}, nullptr, true},
+    {Msg::SmoothingLimited, {}, {" SMOOTHING WINDOW ISMOOTH LIMITED TO NX = {0}"}, nullptr, false},
+    {Msg::BadWaveBalance, {},
+     {" ERROR. BAD BALANCE IN WAVE INPUT PARAMETERS", " CAUSING DLTZ TO BE ZERO OR NEGATIVE.",
+      " PLEASE CHECK YOUR WAVE INPUT PARAMETERS.", " CURRENT TIME STEP:{0}", " CURRENT INDEX:{1}",
+      " HRF:{2}", " TRF:{3}", " ZRFPRTOUT:{4}"},
+     "ERROR. DLTZ is negative. Please check input wave parameters.", true},
+
+    // Time loop: stability and the state.
+    {Msg::Unstable, {"WARNING!  Solution is unstable.", "Check printable output file for details."},
+     {}, nullptr, true},
+    {Msg::UnstableDetails, {},
+     {" WARNING!  CALCULATION SCHEME UNSTABLE.", " STABILITY PARAMETER ={0}",
+      " PLEASE CONSULT YOUR MANUAL.", "date is{1} wave date is{2}hours is{3}",
+      "hz is{4}zzdeg is{5}t is{6}"},
+     nullptr, true},
+    both(Msg::ReducingDt,
+         {kBlank44.c_str(), kStars.c_str(),
+          " WARNING: Solution is unstable.......................          ",
+          "          Current simulation STABILITY PARAMETER is: {0}",
+          "          Current simulation date is:                {1}",
+          "          Current wave event date is:           {2}",
+          "          Current wave event hour is:            {3}",
+          "          Current wave Height (HZ)is:            {4}",
+          "          Current wave Period (T)is:             {5}",
+          "          Current wave Direction(zzdeg) is:      {6}",
+          " ACTION:  Commence adaptive time-step (DT) reduction!!!        ", kDashes.c_str()},
+         nullptr, true),
+    both(Msg::NewDt,
+         {kBlank40.c_str(), "          ..................................NEW DT = {0}", " ",
+          "          .................NEW STABILITY PARAMETER = {1}", kStars.c_str(),
+          kBlank63.c_str()},
+         nullptr, true),
+    both(Msg::IncreasingDt,
+         {kBlank40.c_str(), kStars.c_str(),
+          " NOTICE: Computational efficiency can be improved...           ", kDashes.c_str(),
+          " ACTION:  Commence adaptive time-step (DT) increase!!!         ",
+          "          Current simulation date is:                {0}",
+          "          ..................................NEW DT = {1}", " ",
+          "          .................NEW STABILITY PARAMETER = {2}", kStars.c_str(),
+          kBlank63.c_str()},
+         nullptr, true),
+    both(Msg::UnstableAtDtMin,
+         {" ERROR. SOLUTION STILL UNSTABLE AFTER ONE DAY AT THE SMALLEST TIME STEP.",
+          " DATE IS{0} STABILITY PARAMETER ={1} DTMIN ={2}",
+          " THE EXPLICIT SCHEME CANNOT BE MADE STABLE WITH THESE SETTINGS.",
+          " PLEASE REVIEW K1, K2, THE CELL WIDTHS AND DTMIN IN YOUR .cfg FILE."},
+         "ERROR. Solution unstable at the smallest time step DTMIN", false),
+    both(Msg::RepeatsCounted,
+         {" WARNING. THE SOLUTION STAYED UNSTABLE AT DTMIN:{0}FURTHER INSTABILITY WARNINGS WERE "
+          "COUNTED, NOT WRITTEN."},
+         nullptr, false),
+    {Msg::ShorelineBeyond, {},
+     {" ERROR. THE SHORELINE POSITION IS BEYOND 1000000 M.",
+      " TIME STEP {0}, DATE {1}, CELL {2}, VALUE{3}",
+      " THE MODEL IS UNSTABLE OR AN INPUT VALUE IS UNREALISTIC.",
+      " EXECUTION STOPPED DURING TIME STEP{4}"},
+     "Shoreline beyond 1E6 m at step {0}, date {1}, cell {2}", false},
+    {Msg::ShorelineNotFinite, {},
+     {" ERROR. THE SHORELINE POSITION IS NOT A FINITE NUMBER.", " TIME STEP {0}, DATE {1}, CELL {2}",
+      " THE MODEL IS UNSTABLE OR AN INPUT VALUE IS UNREALISTIC.",
+      " EXECUTION STOPPED DURING TIME STEP{3}"},
+     "Shoreline not finite at step {0}, date {1}, cell {2}", false},
+    {Msg::TransportNotFinite, {},
+     {" ERROR. THE LONGSHORE TRANSPORT IS NOT A FINITE NUMBER.", " TIME STEP {0}, DATE {1}, WALL {2}",
+      " THE MODEL IS UNSTABLE OR AN INPUT VALUE IS UNREALISTIC.",
+      " EXECUTION STOPPED DURING TIME STEP{3}"},
+     "Transport not finite at step {0}, date {1}, wall {2}", false},
+    {Msg::BreakingHeightNotFinite, {},
+     {" ERROR. THE BREAKING WAVE HEIGHT IS NOT A FINITE NUMBER.",
+      " TIME STEP {0}, DATE {1}, WALL {2}",
+      " THE MODEL IS UNSTABLE OR AN INPUT VALUE IS UNREALISTIC.",
+      " EXECUTION STOPPED DURING TIME STEP{3}"},
+     "Breaking height not finite at step {0}, date {1}, wall {2}", false},
+
+    // End of run.
+    {Msg::StoppedDuringStep, {}, {" EXECUTION STOPPED DURING TIME STEP{0}"}, nullptr, true},
+    {Msg::AnglesRejected,
+     {MsgLine{kAngleConsole.c_str(), true}, "Number of Occurrences : {0}"},
+     {MsgLine{kAnglePrint.c_str(), true}, "Number of Occurrences : {0}"}, nullptr, true},
+};
+
+// Text of value k.
+std::string value_text(const std::vector<MsgValue>& values, std::size_t k) {
+  if (k >= values.size()) throw std::logic_error("message value missing");
+  const MsgValue& v = values[k];
+  switch (v.kind) {
+    case MsgValue::Kind::Integer: return std::to_string(v.i);
+    case MsgValue::Kind::Float: return real_text(v.f);
+    case MsgValue::Kind::Double: return real_text(v.d);
+    case MsgValue::Kind::Text: return v.s;
+  }
+  return "";
+}
+
+// Calls piece(text) for each stretch of text and value(k) for each {k}.
+template <class Piece, class Value>
+void walk(const char* text, Piece piece, Value value) {
+  const std::string t = text;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t open = t.find('{', from);
+    const std::size_t close = open == std::string::npos ? open : t.find('}', open);
+    if (close == std::string::npos) {
+      if (from < t.size()) piece(t.substr(from));
+      return;
+    }
+    if (open > from) piece(t.substr(from, open - from));
+    value(static_cast<std::size_t>(std::stoul(t.substr(open + 1, close - open - 1))));
+    from = close + 1;
+  }
+}
+
+}  // namespace
+
+const std::vector<Message>& messages() { return kMessages; }
+
+const Message& message(Msg id) {
+  const auto k = static_cast<std::size_t>(id);
+  if (k >= kMessages.size() || kMessages[k].id != id) throw std::logic_error("message table out of order");
+  return kMessages[k];
+}
+
+std::string message_line(const MsgLine& line, const std::vector<MsgValue>& values) {
+  if (line.raw) {
+    std::string out;
+    walk(line.text, [&](const std::string& s) { out += s; },
+         [&](std::size_t k) { out += value_text(values, k); });
+    return out;
+  }
+  FreeRecord rec;
+  walk(line.text, [&](const std::string& s) { rec << s; },
+       [&](std::size_t k) {
+         if (k >= values.size()) throw std::logic_error("message value missing");
+         const MsgValue& v = values[k];
+         switch (v.kind) {
+           case MsgValue::Kind::Integer: rec << v.i; break;
+           case MsgValue::Kind::Float: rec << v.f; break;
+           case MsgValue::Kind::Double: rec << v.d; break;
+           case MsgValue::Kind::Text: rec << v.s; break;
+         }
+       });
+  return rec.str();
+}
+
+std::string stop_text(const Message& msg, const std::vector<MsgValue>& values) {
+  if (msg.stop == nullptr) return "";
+  if (msg.stop == kFirstLine) {
+    if (msg.console.empty()) return "";
+    const std::string line = message_line(msg.console.front(), values);
+    return msg.console.front().raw ? line : line.substr(1);
+  }
+  std::string out;
+  walk(msg.stop, [&](const std::string& s) { out += s; },
+       [&](std::size_t k) { out += value_text(values, k); });
+  return out;
+}
+
+}  // namespace shoalix

@@ -1,0 +1,24 @@
+#include "model/model.hpp"
+
+#include "core/errors.hpp"
+
+namespace shoalix {
+
+void Io::close_all() {
+  print.close();
+  for (OutputText* f : {&slo, &qtr, &off, &mqn, &mqr, &mql, &vcc, &vcx}) f->close();
+  for (auto& f : inlet_volume) f.close();
+}
+
+void report(const Model& m, Msg id, const std::vector<MsgValue>& values) {
+  const Message& msg = message(id);
+  for (const MsgLine& l : msg.console) m.console_line(message_line(l, values));
+  for (const MsgLine& l : msg.print) m.print_line(message_line(l, values));
+}
+
+void stop(const Model& m, Msg id, const std::vector<MsgValue>& values) {
+  report(m, id, values);
+  ERRGEN(stop_text(message(id), values));
+}
+
+}  // namespace shoalix

@@ -1,0 +1,76 @@
+// The whole state of one run: the state groups, the settings the
+// configuration reader hands back, and the open files.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/fixed_format.hpp"
+#include "core/messages.hpp"
+#include "core/text_file.hpp"
+#include "model/model_state.hpp"
+
+namespace shoalix {
+
+// Files of one run. Input streams are opened by the configuration reader as
+// their keys are read and stay open for the whole run.
+struct Io {
+  std::ostream* console = nullptr;   // standard output of the run
+  OutputText print;                  // the printable report (PRFILE)
+  // Initial shoreline (INIFILE), regional contour (REGFILE), water level
+  // (WLFILE) and bypass event (BYPFILE) files.
+  InputText shoreline, regional, water_level, bypass_events;
+  std::vector<InputText> wave;       // wave files, one per WAVEID line, in order
+  std::vector<int> wave_dated;       // 1 when the line's record count was not 0
+  std::vector<InputText> tide;       // tidal current files, one per TIDEFILE line
+  // Column files: shoreline, net transport rate, offshore contour, mean
+  // annual net, right and left transport, volume change per cell and per
+  // unit length.
+  OutputText slo, qtr, off, mqn, mqr, mql, vcc, vcx;
+  std::vector<OutputText> inlet_volume;  // one per inlet (not yet written)
+  // Text buffer reused for the column-file records (no allocation per
+  // record).
+  std::string record_buffer;
+
+  // Closes every output file so that nothing written is lost.
+  void close_all();
+};
+
+struct Model {
+  A2Cfg cfg;              // configuration and run control
+  A2Spd spd;              // structures and the other spatial features
+  A2Dwl dwl;              // water level series
+  A2Tid tid;              // tidal current series
+  A2Xrw xrw;              // wave stations and the reference wave
+  A2Osw osw;              // offshore wave records and the wave of the step
+  A2Other oth;            // shoreline, breaking waves, transport, volumes, clock
+  TimeStepControl adapt;  // adaptive time step, as the reader hands it back
+  BudgetDefs budget;      // sediment budget cells and arrows, as the reader hands them back
+  // The files are not part of the state: a report is written through a
+  // const Model, so writing one can change nothing but the files.
+  mutable Io io;
+
+  explicit Model(std::ostream& console) { io.console = &console; }
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // One console line as written (no leading blank added).
+  void console_line(std::string_view text) const { *io.console << text << '\n'; }
+  // One free-format console record.
+  void console(const FreeRecord& rec) const { console_line(rec.str()); }
+  // One free-format print-file record.
+  void print(const FreeRecord& rec) const { io.print.line(rec.str()); }
+  // One print-file line as written.
+  void print_line(std::string_view text) const { io.print.line(text); }
+};
+
+// Writes message `id` of the message table with its values: its console
+// lines, then its print-file lines.
+void report(const Model& m, Msg id, const std::vector<MsgValue>& values = {});
+// Writes message `id` with its values, then ends the run through ERRGEN
+// with its stop text.
+[[noreturn]] void stop(const Model& m, Msg id, const std::vector<MsgValue>& values = {});
+
+}  // namespace shoalix
