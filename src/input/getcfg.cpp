@@ -65,8 +65,9 @@ void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE
                      Array1<float>& OUT, float factor, const char* end_key,
                      const char* values_key) {
   const int nx = m.cfg.NX;
-  // Never write beyond the wall arrays, whatever NX and the end cells hold.
-  const int last_wall = std::min(nx + 1, MAXWALLS);
+  // Never write beyond the wall arrays, whatever NX (not yet checked: it
+  // may be the largest integer) and the end cells hold.
+  const int last_wall = nx >= MAXWALLS - 1 ? MAXWALLS : nx + 1;
   auto set = [&](int from, int to, float v) {
     for (int j = std::max(from, 1); j <= std::min(to, last_wall); ++j) OUT(j) = v * factor;
   };
@@ -74,7 +75,7 @@ void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE
   for (int i = 1; i <= last_wall; ++i) {
     if (NE(i) == 0 || NE(i) == nx) {
       if (i == 1) report(m, Msg::SegmentConstant, {end_key, values_key});
-      set(ns, nx + 1, VARIN(i));
+      set(ns, last_wall, VARIN(i));
       break;
     }
     set(ns, NE(i), VARIN(i));

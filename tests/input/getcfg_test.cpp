@@ -226,6 +226,7 @@ TEST(ConfigReader, HostileLinesEndInMessages) {
       "TITLE:" + junk,
       "IK1END: 99999 -5 3",
       "IK1END: 2147483647 5",
+      "NX: 2147483647",
       "NX: 99999999999999999999",
       "SIMDATS: -",
       "WAVEID: 'unterminated",
