@@ -94,6 +94,9 @@ enum class Msg {
   SeawallReversed,
   FillOutside,
   FillReversed,
+  InletOutside,
+  InletReleaseOutside,
+  BadDredgeUnit,
   BadD50,
   BadGamma,
   NoProfileHeight,
@@ -131,6 +134,7 @@ enum class Msg {
   PrintDateNotLater,
   NoWaveHeightFactor,
   SeawallSeaward,
+  InletNextToGroin,
   // Time loop: waves.
   WaveFileEnd,
   WaveRecordInvalid,

@@ -8,8 +8,10 @@
 #include "core/free_format.hpp"
 #include "driver/calendar.hpp"
 #include "driver/input_warnings.hpp"
+#include "inlets/inlet.hpp"
 #include "model/model.hpp"
 #include "output/column_files.hpp"
+#include "output/inlet_files.hpp"
 #include "output/reports.hpp"
 #include "transport/transe.hpp"
 #include "transport/ysexp.hpp"
@@ -205,7 +207,6 @@ void check_available_features(Model& m) {
   if (s.NDB > 0) missing.push_back("detached breakwaters");
   if (s.NBF > 0) missing.push_back("beach fills");
   if (s.NBP > 0) missing.push_back("bypassing");
-  if (s.NINL > 0) missing.push_back("inlets");
   if (s.KTVAR == 1) missing.push_back("water levels");
   if (m.cfg.ITIDE == 1) missing.push_back("tidal currents");
   if (m.budget.NTORVV > 0 || m.budget.NTORVQ > 0) missing.push_back("sediment budget report");
@@ -258,8 +259,11 @@ void setup_run(Model& m, const std::string& executable) {
   open_column_files(m);
 
   // Structure preparation.
+  setup_inlet_shorelines(m);
+  open_inlet_volume_files(m);
   start_shoreline(m);
   setup_seawall_line(m);
+  setup_inlet_flags(m);
   for (int i = 1; i <= c.NX + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);
   setup_transport_constants(m);
   setup_windows(m);

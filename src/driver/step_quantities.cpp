@@ -58,8 +58,11 @@ void derive_time_step_quantities(Model& m) {
   if (c.RBCTYPE == bctype::MOVING) c.RRMOV = boundary_movement(c, o, c.RMOVY, c.RMOVPER);
 
   // Beach fill advances per step (YADD) are derived here from their rates
-  // once beach fills are built; likewise the dredged volumes per step of
-  // the inlets (today fixed with the configured DT as the keys are read).
+  // once beach fills are built.
+
+  // Dredged volume of each step from the volume per day: an event removes
+  // the same volume per day whatever the step length.
+  for (DredgeEvent& e : m.spd.dredge_events) e.DREDV = e.DREDVDAY / 24.0f * c.DT;
 }
 
 }  // namespace shoalix
