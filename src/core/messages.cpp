@@ -360,6 +360,11 @@ const std::vector<Message> kMessages = {
      {" WARNING. SEAWALL SEAWARD OF THE INITIAL SHORELINE; TAKEN AT THE",
       " SHORELINE IN THESE CELLS:"},
      nullptr, false},
+    {Msg::GroinAtBreakwater,
+     {},
+     {" ERROR. GROIN CONNECTED TO DETACHED BREAKWATER MUST BE",
+      " CLASSIFIED AS A DIFFRACTING GROIN. PLEASE CHANGE YOUR .spd FILE."},
+     "ERROR.  Non-Diffracting groin connected to breakwater", true},
 
     // Time loop: waves.
     {Msg::WaveFileEnd, {}, {}, "End of wave file reached: {0}", false},

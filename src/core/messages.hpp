@@ -133,6 +133,7 @@ enum class Msg {
   PrintDateNotLater,
   NoWaveHeightFactor,
   SeawallSeaward,
+  GroinAtBreakwater,
   // Time loop: waves.
   WaveFileEnd,
   WaveRecordInvalid,
