@@ -67,6 +67,7 @@ enum class Msg {
   DiffractingOutside,
   GroinNextToBoundary,
   GroinsTooClose,
+  BadPermeability,
   TooManyBreakwaters,
   BreakwaterOpenLeft,
   BreakwaterGroinLeft,
@@ -89,6 +90,7 @@ enum class Msg {
   BadBoundaryRight,
   BreakwaterGroinConnection,
   StructuresOverlap,
+  BreakwaterWithoutLength,
   SeawallWithoutEnd,
   SeawallOutside,
   SeawallReversed,
@@ -134,6 +136,7 @@ enum class Msg {
   PrintDateNotLater,
   NoWaveHeightFactor,
   SeawallSeaward,
+  GroinAtBreakwater,
   InletNextToGroin,
   // Time loop: waves.
   WaveFileEnd,

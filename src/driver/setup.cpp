@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/free_format.hpp"
+#include "driver/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/input_warnings.hpp"
 #include "inlets/inlet.hpp"
@@ -13,6 +14,7 @@
 #include "output/column_files.hpp"
 #include "output/inlet_files.hpp"
 #include "output/reports.hpp"
+#include "transport/bypass.hpp"
 #include "transport/transe.hpp"
 #include "transport/ysexp.hpp"
 #include "waves/transform.hpp"
@@ -202,7 +204,6 @@ void structures_relative_to_contour(Model& m) {
 void check_available_features(Model& m) {
   const A2Spd& s = m.spd;
   std::vector<std::string> missing;
-  if (s.NNDG > 0) missing.push_back("non-diffracting groins");
   if (s.NDG > 0) missing.push_back("diffracting groins");
   if (s.NDB > 0) missing.push_back("detached breakwaters");
   if (s.NBF > 0) missing.push_back("beach fills");
@@ -259,6 +260,7 @@ void setup_run(Model& m, const std::string& executable) {
   open_column_files(m);
 
   // Structure preparation.
+  setup_groin_codes(m);
   setup_inlet_shorelines(m);
   open_inlet_volume_files(m);
   start_shoreline(m);
@@ -277,6 +279,7 @@ void setup_run(Model& m, const std::string& executable) {
   if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) stop(m, Msg::DtSaveNotMultiple);
   check_step_count(m, c.DTWAVE / c.DT, "THE WAVE RECORD INTERVAL");
 
+  setup_structure_states(m);
   check_available_features(m);
   m.console(FreeRecord() << "Time Simulation begins ...");
 }

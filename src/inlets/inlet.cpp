@@ -208,8 +208,10 @@ void apply_dredging(Model& m) {
   for (const DredgeEvent& e : s.dredge_events) {
     if (e.IDREDS == 0 || e.IDREDS > date || date > e.IDREDE) continue;
     const int k = e.inlet;
+    // Removals count negative, placements positive: their sum is what
+    // dredging changed the inlet's volume by.
     if (e.DREDV > 0.0f) s.VDREDSUMNEG(k) -= e.DREDV;
-    else s.VDREDSUMPOS(k) += e.DREDV;
+    else s.VDREDSUMPOS(k) -= e.DREDV;
     switch (e.IMOR) {
       case imor::LEFT_ATTACHMENT_BAR: s.VVSAL(k) -= e.DREDV; break;
       case imor::LEFT_BYPASS_BAR: s.VVSBL(k) -= e.DREDV; break;
