@@ -15,6 +15,7 @@
 #include "output/inlet_files.hpp"
 #include "output/reports.hpp"
 #include "transport/bypass.hpp"
+#include "transport/fills_bypass.hpp"
 #include "transport/transe.hpp"
 #include "transport/ysexp.hpp"
 #include "waves/transform.hpp"
@@ -206,8 +207,6 @@ void check_available_features(Model& m) {
   std::vector<std::string> missing;
   if (s.NDG > 0) missing.push_back("diffracting groins");
   if (s.NDB > 0) missing.push_back("detached breakwaters");
-  if (s.NBF > 0) missing.push_back("beach fills");
-  if (s.NBP > 0) missing.push_back("bypassing");
   if (s.KTVAR == 1) missing.push_back("water levels");
   if (m.cfg.ITIDE == 1) missing.push_back("tidal currents");
   if (m.budget.NTORVV > 0 || m.budget.NTORVQ > 0) missing.push_back("sediment budget report");
@@ -278,6 +277,10 @@ void setup_run(Model& m, const std::string& executable) {
   check_step_count(m, c.DTSAVE / c.DT, "DTSAVE");
   if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) stop(m, Msg::DtSaveNotMultiple);
   check_step_count(m, c.DTWAVE / c.DT, "THE WAVE RECORD INTERVAL");
+
+  // The schedules of the beach fills and bypass operations.
+  setup_beach_fills(m);
+  setup_bypass_operations(m);
 
   setup_structure_states(m);
   check_available_features(m);

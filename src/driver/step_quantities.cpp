@@ -57,8 +57,10 @@ void derive_time_step_quantities(Model& m) {
   if (c.LBCTYPE == bctype::MOVING) c.RLMOV = boundary_movement(c, o, c.LMOVY, c.LMOVPER);
   if (c.RBCTYPE == bctype::MOVING) c.RRMOV = boundary_movement(c, o, c.RMOVY, c.RMOVPER);
 
-  // Beach fill advances per step (YADD) are derived here from their rates
-  // once beach fills are built.
+  // Beach fills and bypass operations need no rate here: each step takes
+  // its part of their periods from the clock once its length is settled
+  // (transport/fills_bypass.hpp), which no rate kept per step can do when
+  // steps differ in length.
 
   // Dredged volume of each step from the volume per day: an event removes
   // the same volume per day whatever the step length.
