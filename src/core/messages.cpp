@@ -124,6 +124,10 @@ const std::vector<Message> kMessages = {
     {Msg::GroinsTooClose,
      {" ERROR. GROINS MUST BE SEPARATED BY AT LEAST", " TWO CALCULATION CELLS. PLEASE CHANGE."},
      {}, kFirstLine, true},
+    {Msg::BadPermeability,
+     {" ERROR. GROIN PERMEABILITY MUST LIE FROM 0 TO 1.", " PLEASE CHANGE IN YOUR .spd FILE.",
+      " GROIN{0}{1} ={2}"},
+     {}, kFirstLine, false},
     {Msg::TooManyBreakwaters,
      {" ERROR. TOO MANY DETACHED BREAKWATERS. PLEASE",
       " CHANGE VALUE OF \"NDB\" IN YOUR .spd FILE.", " MAXIMUM NUMBER IS {0}"},
@@ -219,6 +223,10 @@ const std::vector<Message> kMessages = {
     {Msg::StructuresOverlap,
      {" ERROR. DIFFRACTING STRUCTURES OVERLAP.", " PLEASE CONSULT YOUR MANUAL."}, {}, kFirstLine,
      true},
+    {Msg::BreakwaterWithoutLength,
+     {" ERROR. BOTH TIPS OF A DETACHED BREAKWATER ON ONE WALL.",
+      " PLEASE CHANGE IN YOUR .spd FILE.", " BREAKWATER{0} DBI1 = DBI2 ={1}"},
+     {}, kFirstLine, false},
     {Msg::SeawallWithoutEnd,
      {" ERROR. SEAWALL WITHOUT END CELL: NO ISWEND LINE FOLLOWS ITS ISWBEG.", kCorrectCfg,
       " SEAWALL{0} ISWBEG ={1}"},
@@ -357,6 +365,11 @@ const std::vector<Message> kMessages = {
      {" WARNING. SEAWALL SEAWARD OF THE INITIAL SHORELINE; TAKEN AT THE",
       " SHORELINE IN THESE CELLS:"},
      nullptr, false},
+    {Msg::GroinAtBreakwater,
+     {},
+     {" ERROR. GROIN CONNECTED TO DETACHED BREAKWATER MUST BE",
+      " CLASSIFIED AS A DIFFRACTING GROIN. PLEASE CHANGE YOUR .spd FILE."},
+     "ERROR.  Non-Diffracting groin connected to breakwater", true},
 
     // Set-up: beach fills and bypassing. The model's own lines first; the
     // line that names the fill or operation follows them.

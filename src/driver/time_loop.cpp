@@ -5,6 +5,7 @@
 
 #include "driver/adaptive_dt.hpp"
 #include "driver/bookkeeping.hpp"
+#include "driver/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/progress.hpp"
 #include "driver/state_guard.hpp"
@@ -12,6 +13,7 @@
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
 #include "output/wave_reports.hpp"
+#include "transport/bypass.hpp"
 #include "transport/fills_bypass.hpp"
 #include "transport/transe.hpp"
 #include "waves/transform.hpp"
@@ -72,6 +74,7 @@ bool transform_waves(Model& m) {
   set_step_wave(m);
   check_wave_balance(m);
   update_kap2n(m);
+  evaluate_structure_states(m);
   shoreline_orientation(m);
   undiffracted_breaking(m);
   if (m.oth.WAVES_SEEN == 0) return false;
@@ -105,6 +108,7 @@ bool time_step(Model& m) {
     // weigh the step's waves by it.
     stability_and_adaptive_dt(m);
     WAVSTA(m);
+    groin_bypassing(m);
   }
   // The fills and bypass operations over the step as it is now settled.
   BFILL(m);

@@ -66,6 +66,12 @@ struct Model {
   void print_line(std::string_view text) const { io.print.line(text); }
 };
 
+// The still-water level of the current step above the level the profiles
+// and structure depths refer to, m. Every routine that needs it (the depth
+// at a groin tip) reads it here; no water level series is read yet, so it
+// is 0 in every step.
+float water_level_of_step(const Model& m);
+
 // Writes message `id` of the message table with its values: its console
 // lines, then its print-file lines.
 void report(const Model& m, Msg id, const std::vector<MsgValue>& values = {});
