@@ -9,8 +9,10 @@
 #include "driver/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/input_warnings.hpp"
+#include "inlets/inlet.hpp"
 #include "model/model.hpp"
 #include "output/column_files.hpp"
+#include "output/inlet_files.hpp"
 #include "output/reports.hpp"
 #include "transport/bypass.hpp"
 #include "transport/fills_bypass.hpp"
@@ -205,7 +207,6 @@ void check_available_features(Model& m) {
   std::vector<std::string> missing;
   if (s.NDG > 0) missing.push_back("diffracting groins");
   if (s.NDB > 0) missing.push_back("detached breakwaters");
-  if (s.NINL > 0) missing.push_back("inlets");
   if (s.KTVAR == 1) missing.push_back("water levels");
   if (m.cfg.ITIDE == 1) missing.push_back("tidal currents");
   if (m.budget.NTORVV > 0 || m.budget.NTORVQ > 0) missing.push_back("sediment budget report");
@@ -259,8 +260,11 @@ void setup_run(Model& m, const std::string& executable) {
 
   // Structure preparation.
   setup_groin_codes(m);
+  setup_inlet_shorelines(m);
+  open_inlet_volume_files(m);
   start_shoreline(m);
   setup_seawall_line(m);
+  setup_inlet_flags(m);
   for (int i = 1; i <= c.NX + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);
   setup_transport_constants(m);
   setup_windows(m);
