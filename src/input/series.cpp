@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/free_format.hpp"
 #include "model/model.hpp"
@@ -131,13 +132,22 @@ int GETTIDIN(Model& m) {
   check_record_count(m, kTidalCurrent, t.NTIDREC);
   t.YMDTID.resize(t.NTIDREC);
   t.HMTID.resize(t.NTIDREC);
-  t.TMPTIDE.resize(walls, t.NTIDREC);
+  // The station values first, as they are read: the table of every wall is
+  // made only once the files have held every record they announce.
+  std::vector<float> station_values;
   for (int i = 1; i <= t.NTIDREC; ++i) {
     for (int j = 1; j <= t.NTIDSTA; ++j) {
       const std::string what = "TIDAL CURRENT STATION " + std::to_string(j);
+      float v = 0.0f;
       read_series_record(m, m.io.tide[static_cast<std::size_t>(j - 1)], what, i, t.NTIDREC,
-                         t.YMDTID(i), t.HMTID(i), t.TMPNX(j));
+                         t.YMDTID(i), t.HMTID(i), v);
+      station_values.push_back(v);
     }
+  }
+  t.TMPTIDE.resize(walls, t.NTIDREC);
+  std::size_t next = 0;
+  for (int i = 1; i <= t.NTIDREC; ++i) {
+    for (int j = 1; j <= t.NTIDSTA; ++j) t.TMPNX(j) = station_values[next++];
     for (int s = 1; s <= walls; ++s) t.TMPTIDE(s, i) = tidal_current_at_wall(m, s);
   }
   t.DTTID = record_interval(m, t.HMTID(1), t.HMTID(2),
