@@ -51,6 +51,7 @@ void derive_time_step_quantities(Model& m) {
   c.NSAVE = std::max(1, nearest(c.DTSAVE / c.DT));
   c.NWSTEP = std::max(1, nearest(c.DTWAVE / c.DT));
   m.dwl.NWLSTEP = std::max(1, nearest(m.dwl.DTWL / c.DT));
+  m.tid.NTIDSTEP = std::max(1, nearest(m.tid.DTTID / c.DT));
 
   m.adapt.QUIETSTEPS = m.adapt.NSTABDTMIN * c.STPDAY;
 

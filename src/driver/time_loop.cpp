@@ -51,6 +51,29 @@ void wave_of_the_step(Model& m) {
   else restore_reference_wave(m);
 }
 
+// The water level and tidal current of the step: each record is taken at
+// the first step that starts at or after its time and holds until the
+// next; after its last record a series starts again from its first.
+void series_of_the_step(Model& m) {
+  if (m.spd.KTVAR == 1) {
+    A2Dwl& w = m.dwl;
+    while (series_record_due(m.oth, w.TWL, w.DTWLTICKS)) {
+      ++w.IWL;
+      if (w.IWL > w.NWL + 1) w.IWL = 2;
+    }
+  }
+  if (m.cfg.ITIDE == 1) {
+    A2Tid& t = m.tid;
+    int record = 0;
+    while (series_record_due(m.oth, t.TTID, t.DTTIDTICKS)) {
+      record = t.ITID;
+      t.ITID = t.ITID % t.NTIDREC + 1;
+    }
+    if (record > 0)
+      for (int i = 1; i <= m.cfg.NX + 1; ++i) t.VTIDE(i) = t.TMPTIDE(i, record) * m.cfg.KTIDE;
+  }
+}
+
 // A step without transport: the shoreline moves by the sources only, and
 // in a calm step by the boundary movement as well.
 void step_without_transport(Model& m, bool calm) {
@@ -95,6 +118,7 @@ bool time_step(Model& m) {
   begin_step(m);
   for (int i = 1; i <= nx + 1; ++i) o.QQ(i) = 0.0;
 
+  series_of_the_step(m);
   wave_of_the_step(m);
   offshore_contour_input(m);
   // The initial state, at the start of the run.

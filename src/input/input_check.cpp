@@ -480,6 +480,21 @@ void check_inlets(const Model& m) {
       stop(m, Msg::BadDredgeUnit, {e.inlet, e.event, e.IMOR});
 }
 
+// Sediment budget: every budget cell spans cells of the grid, its last not
+// before its first, and every flux arrow joins two walls of the grid (a
+// budget entry whose second key is missing holds 0 there).
+void check_budget_ranges(const Model& m) {
+  const BudgetDefs& b = m.budget;
+  const int nx = m.cfg.NX;
+  for (int c = 1; c <= b.NTORVV; ++c)
+    if (b.ITORVV1(c) < 1 || b.ITORVV2(c) > nx || b.ITORVV2(c) < b.ITORVV1(c))
+      stop(m, Msg::BudgetCellOutside, {c, b.ITORVV1(c), b.ITORVV2(c)});
+  auto wall_ok = [nx](int w) { return w >= 1 && w <= nx + 1; };
+  for (int a = 1; a <= b.NTORVQ; ++a)
+    if (!wall_ok(b.ITORVQ1(a)) || !wall_ok(b.ITORVQ2(a)))
+      stop(m, Msg::BudgetArrowOutside, {a, b.ITORVQ1(a), b.ITORVQ2(a)});
+}
+
 // Grain size, breaker index and the active profile height of every cell
 // (after its conversion to metres) must be greater than zero: every one of
 // them divides the transport or the shoreline change.
@@ -517,6 +532,7 @@ int INPUT(Model& m, const std::string& path) {
   check_seawalls(m);
   check_beach_fills(m);
   check_inlets(m);
+  check_budget_ranges(m);
   check_physical_parameters(m);
   return 1;
 }

@@ -496,20 +496,41 @@ struct A2Spd {
   Array1<int> IBURYTP{dim::MAXTIPS};    // 1 when diffraction source 1..NTP lies landward of the shoreline
 };
 
-// a2dwl: water level series.
+// a2dwl: water level series. The record arrays are sized from NWL once, when
+// the series is read (only for breakwaters with computed transmission,
+// KTVAR 1); they stay empty otherwise.
 struct A2Dwl {
   int NWL = 0;           // number of water level records (WLFILE)
   int NWLSTEP = 0;       // steps per water level record at the current DT (at least 1)
-  int IWL = 0;           // number of the current water level record (2 without a series)
+  // One more than the number of the water level record of the current step,
+  // 2..NWL+1 (1 after reading, before the first step; 2 without a series).
+  int IWL = 0;
   float DTWL = 0.0f;     // interval of the water level records, hours
+  Array1<int> YMDWL;              // date YYYYMMDD of record 1..NWL
+  Array1<std::int16_t> HMWL;      // time HHMM of record 1..NWL
+  Array1<float> DLTDEPDB;         // water level of record 1..NWL above the datum of the depths, m
+  Ticks DTWLTICKS = 0;            // DTWL on the clock
+  Ticks TWL = 0;                  // the next water level record takes effect at this time
 };
 
-// a2tid: tidal current series.
+// a2tid: tidal current series. The record arrays are sized from NTIDREC and
+// NX once, when the series is read.
 struct A2Tid {
   int NTIDSTA = 0;                  // number of tidal current stations (TIDEFILE lines)
-  Array1<int> ITIDSTA{MAXWALLS};    // wall of station 1..NTIDSTA
+  Array1<int> ITIDSTA{MAXWALLS};    // cell of station 1..NTIDSTA, ascending
   int NTIDREC = 0;                  // records per station file (the latest TIDEFILE line)
   Array1<float> VTIDE{MAXWALLS};    // tidal current of the step at wall 1..NX+1, m/s
+  Array1<int> YMDTID;               // date YYYYMMDD of record 1..NTIDREC (of the last station)
+  Array1<std::int16_t> HMTID;       // time HHMM of record 1..NTIDREC
+  Array1<float> TMPNX{MAXWALLS};    // current of station 1..NTIDSTA at the record being read, m/s
+  // Current at wall 1..NX+1 (rows) of record 1..NTIDREC (columns), m/s, as
+  // given (KTIDE is applied when a record is used).
+  Array2<float> TMPTIDE;
+  float DTTID = 0.0f;               // interval of the tidal current records, hours
+  int NTIDSTEP = 0;                 // steps per tidal current record at the current DT (at least 1)
+  int ITID = 0;                     // number of the record the next advance uses, 1..NTIDREC
+  Ticks DTTIDTICKS = 0;             // DTTID on the clock
+  Ticks TTID = 0;                   // the next tidal current record takes effect at this time
 };
 
 // a2xrw: wave stations and the reference wave at every wall.
@@ -636,6 +657,7 @@ struct A2Other {
   int FIRSTWARN = 1;           // 1 until the first instability has been reported in the print file
   float NTSREAL = 0.0f;        // the run length in steps of the current DT (real)
   int LASTPRINT_SCALED = 0;    // 1: the last anniversary report's volumes are in thousands
+  int NOLOOP = 0;              // 1: the set-up found the tidal currents short; no step is taken
 
   // Mean annual transports over the whole run (net, to the left, to the
   // right) at wall 1..NX+1, volumes per year in VOLUNIT, formed at the end

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/fixed_format.hpp"
+#include "output/budget_report.hpp"
 #include "output/column_files.hpp"
 #include "output/inlet_files.hpp"
 #include "output/report_layout.hpp"
@@ -553,8 +554,5 @@ void write_end_of_run_report(const Model& m) {
 
 // Filled in with the breakwater structures.
 void write_breakwater_kt_statistics(const Model&) {}
-
-// Filled in with the sediment budget structures.
-void write_sediment_budget(const Model&) {}
 
 }  // namespace shoalix
