@@ -447,6 +447,17 @@ const std::vector<Message> kMessages = {
       " EXECUTION STOPPED DURING TIME STEP{3}"},
      "Breaking height not finite at step {0}, date {1}, wall {2}", false},
 
+    // Time loop: diffraction and breakwater transmission.
+    {Msg::KdNotConverged, {}, {" ERROR IN \"KDGODA\".", " KD CALCULATION DID NOT CONVERGE"},
+     nullptr, true},
+    {Msg::CrestNotSubmerged, {},
+     {" ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER"},
+     "ERROR! Transmission method 1 needs a submerged breakwater (crest below the water level)",
+     true},
+    {Msg::KtAboveLimit, {}, {" !!WARNING-COMPUTED KT GREATER THAN 1.5, SET TO 1.5"}, nullptr, true},
+    {Msg::KtBelowZero, {}, {" !!WARNING-COMPUTED KT LESS THAN 0, SET TO 0"}, nullptr, true},
+    {Msg::KtInputRange, {}, {" !!WARNING-INPUT VALUES OUTSIDE VARIABLE RANGE"}, nullptr, true},
+
     // End of run.
     {Msg::StoppedDuringStep, {}, {" EXECUTION STOPPED DURING TIME STEP{0}"}, nullptr, true},
     {Msg::AnglesRejected,

@@ -152,6 +152,12 @@ enum class Msg {
   ShorelineNotFinite,
   TransportNotFinite,
   BreakingHeightNotFinite,
+  // Time loop: diffraction and breakwater transmission.
+  KdNotConverged,
+  CrestNotSubmerged,
+  KtAboveLimit,
+  KtBelowZero,
+  KtInputRange,
   // End of run.
   StoppedDuringStep,
   AnglesRejected,

@@ -50,6 +50,8 @@ void start_clock(Model& m) {
   o.ELAPSED = 0;
   o.DTWAVETICKS = ticks_of_hours(c.DTWAVE);
   o.TWAVE = 0;
+  m.dif.DTWLTICKS = m.dwl.DTWL > 0.0f ? ticks_of_hours(m.dwl.DTWL) : 0;
+  m.dif.TWLREC = 0;
   o.DTSAVETICKS = ticks_of_hours(c.DTSAVE);
   o.TSAVE = o.DTSAVETICKS;
   o.TSAVED = -1;
@@ -93,6 +95,14 @@ void set_step_length(Model& m, Ticks ticks) {
 bool wave_record_due(A2Other& o) {
   if (o.ELAPSED - o.DTTICKS < o.TWAVE) return false;
   o.TWAVE += o.DTWAVETICKS;
+  return true;
+}
+
+bool water_level_record_due(A2Dif& d, const A2Other& o) {
+  const Ticks start = o.ELAPSED - o.DTTICKS;
+  if (d.DTWLTICKS <= 0) return true;
+  if (start < d.TWLREC) return false;
+  while (d.TWLREC <= start) d.TWLREC += d.DTWLTICKS;
   return true;
 }
 

@@ -13,6 +13,7 @@ namespace shoalix {
 
 struct Model;
 struct A2Other;
+struct A2Dif;
 
 // Set-up: the start day, the step length (the configured DT taken to the
 // millisecond), the run length (the days from SIMDATS to SIMDATE, or
@@ -37,6 +38,11 @@ int date_at(const A2Other& o, Ticks t);
 // True once for every wave record whose time has come by the start of the
 // current step (several when the step is longer than the record interval).
 bool wave_record_due(A2Other& o);
+// True when a water-level record begins in the current step: the step
+// starts at or past the time of the next record (every step when the record
+// interval is 0); the record after it is then scheduled. With a constant
+// step this is every NWLSTEP-th step from the first.
+bool water_level_record_due(A2Dif& d, const A2Other& o);
 // True when the current step ends at or past the next snapshot time; the
 // snapshot after it is then scheduled.
 bool snapshot_due(A2Other& o);

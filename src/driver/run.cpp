@@ -51,6 +51,8 @@ int run(Model& m, int argc, char** argv) {
     if (start(m, argc, argv)) {
       const bool completed = run_time_loop(m);
       end_of_run(m, !completed);
+      // A loop stopped early is no complete run.
+      if (!completed) status = 1;
     } else {
       status = 1;
     }

@@ -15,6 +15,7 @@
 #include "transport/ysexp.hpp"
 #include "waves/transform.hpp"
 #include "waves/wave_input.hpp"
+#include "waves/window.hpp"
 
 namespace shoalix {
 
@@ -201,12 +202,12 @@ void check_available_features(Model& m) {
   const A2Spd& s = m.spd;
   std::vector<std::string> missing;
   if (s.NNDG > 0) missing.push_back("non-diffracting groins");
-  if (s.NDG > 0) missing.push_back("diffracting groins");
-  if (s.NDB > 0) missing.push_back("detached breakwaters");
   if (s.NBF > 0) missing.push_back("beach fills");
   if (s.NBP > 0) missing.push_back("bypassing");
   if (s.NINL > 0) missing.push_back("inlets");
-  if (s.KTVAR == 1) missing.push_back("water levels");
+  // Computed transmission runs with the still-water level 0; a water level
+  // file is not read yet.
+  if (s.KTVAR == 1 && (m.dwl.NWL != 0 || !m.cfg.DWLFIL.empty())) missing.push_back("water levels");
   if (m.cfg.ITIDE == 1) missing.push_back("tidal currents");
   if (m.budget.NTORVV > 0 || m.budget.NTORVQ > 0) missing.push_back("sediment budget report");
   if (missing.empty()) return;

@@ -14,6 +14,7 @@
 #include "output/wave_reports.hpp"
 #include "transport/transe.hpp"
 #include "waves/transform.hpp"
+#include "waves/transmission.hpp"
 #include "waves/wave_input.hpp"
 #include "waves/wavsta.hpp"
 
@@ -44,6 +45,7 @@ void wave_of_the_step(Model& m) {
   // record starts again from the wave as read.
   if (read) save_reference_wave(m);
   else restore_reference_wave(m);
+  m.dif.NEWWAVE = read ? 1 : 0;
 }
 
 // A step without transport: the shoreline moves by the sources and the
@@ -65,15 +67,17 @@ void write_snapshot(Model& m, int date, Ticks t) {
   m.oth.TSAVED = t;
 }
 
-// Wave transformation to breaking; false when the step has no transport.
+// Wave transformation to breaking; false when the step has no transport
+// (or the diffraction failed: KDERROR is then raised).
 bool transform_waves(Model& m) {
   set_step_wave(m);
+  if (m.spd.KTVAR == 1) breakwater_transmission(m);
   check_wave_balance(m);
   update_kap2n(m);
   shoreline_orientation(m);
   undiffracted_breaking(m);
   if (m.oth.WAVES_SEEN == 0) return false;
-  if (combine_breaking_waves(m) && m.cfg.IT == m.cfg.NTS) write_last_step_waves(m);
+  if (!combine_breaking_waves(m)) return false;
   breaking_kinematics(m);
   return true;
 }
@@ -89,14 +93,17 @@ bool time_step(Model& m) {
   for (int i = 1; i <= nx + 1; ++i) o.QQ(i) = 0.0;
 
   wave_of_the_step(m);
+  m.dif.NEWWL = water_level_record_due(m.dif, o) ? 1 : 0;
   offshore_contour_input(m);
   // The initial state, at the start of the run.
   if (c.IT == 1) write_snapshot(m, c.CURDAT, 0);
   offshore_contour(m);
 
+  bool waves = false;  // the breaking waves of the step were combined
   if (is_calm_step(m)) {
     calm_step(m);
   } else if (offshore_direction_ok(m) && transform_waves(m)) {
+    waves = true;
     // The stability check settles the length of the step; the statistics
     // weigh the step's waves by it.
     stability_and_adaptive_dt(m);
@@ -104,6 +111,8 @@ bool time_step(Model& m) {
     TRANSE(m);
     book_transport_volumes(m);
   }
+  // The diffraction did not converge: the loop stops here.
+  if (m.dif.KDERROR == 1) return true;
   compute_volume_change(m);
   check_state(m);
 
@@ -111,6 +120,9 @@ bool time_step(Model& m) {
   // NXTDAT.
   if (snapshot_due(o)) write_snapshot(m, c.NXTDAT, o.ELAPSED);
   const bool last = run_ended(o);
+  // The breaking waves of the last step, once the stability check has
+  // settled which step that is.
+  if (last && waves) write_last_step_waves(m);
 
   // Intermediate print at its date or step (not at the last step).
   if (o.NPRINT <= std::min(c.NOUT, dim::MAXPRINTS) &&
@@ -135,7 +147,7 @@ bool time_step(Model& m) {
 bool run_time_loop(Model& m) {
   Progress progress;
   while (!time_step(m)) progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.NXTDAT);
-  return true;
+  return m.dif.KDERROR == 0;
 }
 
 void end_of_run(Model& m, bool stopped_early) {
@@ -145,6 +157,7 @@ void end_of_run(Model& m, bool stopped_early) {
   if (m.oth.TSAVED != m.oth.ELAPSED) write_snapshot(m, m.cfg.NXTDAT, m.oth.ELAPSED);
   compute_mean_annual_transports(m);
   finish_wave_statistics(m);
+  finish_transmission_statistics(m);
   compute_volume_change(m);
   write_end_of_run_report(m);
   m.console(FreeRecord() << "<<<Simulation finished>>>");

@@ -10,6 +10,8 @@ void Io::close_all() {
   for (auto& f : inlet_volume) f.close();
 }
 
+float water_level_of_step(const Model& /*m*/) { return 0.0f; }
+
 void report(const Model& m, Msg id, const std::vector<MsgValue>& values) {
   const Message& msg = message(id);
   for (const MsgLine& l : msg.console) m.console_line(message_line(l, values));

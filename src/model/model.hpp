@@ -46,6 +46,7 @@ struct Model {
   A2Xrw xrw;              // wave stations and the reference wave
   A2Osw osw;              // offshore wave records and the wave of the step
   A2Other oth;            // shoreline, breaking waves, transport, volumes, clock
+  A2Dif dif;              // wave windows, diffraction and breakwater transmission
   TimeStepControl adapt;  // adaptive time step, as the reader hands it back
   BudgetDefs budget;      // sediment budget cells and arrows, as the reader hands them back
   // The files are not part of the state: a report is written through a
@@ -65,6 +66,12 @@ struct Model {
   // One print-file line as written.
   void print_line(std::string_view text) const { io.print.line(text); }
 };
+
+// The still-water level of the current step above the level the profiles
+// and structure depths refer to, m. Every routine that needs it (the depth
+// at a groin tip) reads it here; no water level series is read yet, so it
+// is 0 in every step.
+float water_level_of_step(const Model& m);
 
 // Writes message `id` of the message table with its values: its console
 // lines, then its print-file lines.
