@@ -1,7 +1,8 @@
 // Whole-run benchmarks: a generated coast of 4000 cells run for one year of
-// hourly steps without structures, the bundled example, and the start-up
-// load of a wave file of 1 000 000 records. Prints nanoseconds per
-// cell-step and the peak resident memory of the process.
+// hourly steps, without structures and with a field of 40 groins, the
+// bundled example, and the start-up load of a wave file of 1 000 000
+// records. Prints nanoseconds per cell-step and the peak resident memory of
+// the process.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -28,6 +29,16 @@ double peak_memory_mb() {
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Processor time of the process so far, user and system, s. On a shared
+// machine it measures the work of a run where the wall clock also counts
+// the waits for a core.
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 // Writes n values, ten per line, after four header lines.
@@ -71,7 +82,10 @@ int run_case(const fs::path& dir, const std::string& cfg) {
   return rc;
 }
 
-void whole_run_4000() {
+// A generated coast of 4000 cells run for one year of hourly steps, with
+// the configuration lines `structures` added; `label` names it in the
+// report.
+void whole_run_4000(const char* label, const std::string& structures) {
   const fs::path dir = fs::temp_directory_path() / "shoalix_bench_4000";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -84,14 +98,27 @@ void whole_run_4000() {
                                       "SIMDATE: 20020101\nDT: 1\nDTSAVE: 720\nNUMWAVES: 1\n"
                                       "WAVEID: 2000 10.0 8784 waves.dat\nHAMP: 1\nTHETAAMP: 1\n"
                                       "D50: 0.25\nDCLOS: 8\nBERMHT: 2\nK1: 0.5\nK2: 0.25\n"
-                                      "PRWARN: F\n";
+                                      "PRWARN: F\n"
+                                   << structures;
   const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = cpu_seconds();
   if (run_case(dir, "bench.cfg") != 0) return;
-  const double s = seconds_since(t0);
+  const double s = seconds_since(t0), cpu = cpu_seconds() - c0;
   const double cell_steps = 4000.0 * 8760.0;
-  std::printf("whole run, 4000 cells, 8760 hourly steps: %.2f s, %.1f ns per cell-step\n", s,
-              s * 1e9 / cell_steps);
+  std::printf(
+      "whole run, 4000 cells, 8760 hourly steps, %s: %.2f s, %.1f ns per cell-step "
+      "(processor time %.2f s, %.1f ns per cell-step)\n",
+      label, s, s * 1e9 / cell_steps, cpu, cpu * 1e9 / cell_steps);
   fs::remove_all(dir);
+}
+
+// Forty non-diffracting groins every 2.5 km, 70 to 130 m beyond the
+// shoreline, slightly permeable: the shorter ones bypass part of the time.
+std::string groin_field() {
+  std::string lines;
+  for (int k = 1; k <= 40; ++k)
+    lines += "IXNDG: " + std::to_string(50 + 100 * (k - 1)) + "\nYNDG: 300\nPNDG: 0.1\n";
+  return lines;
 }
 
 void example_case(const fs::path& source_dir) {
@@ -121,6 +148,7 @@ void wave_file_load() {
   m->cfg.NUMWAVES = 1;
   m->cfg.NX = 10;
   m->xrw.IWBND(1) = 1;
+  m->xrw.WMDEP(1) = 10.0f;
   m->cfg.NWAVREC = records;
   m->cfg.LENFAC = 1.0f;
   m->io.wave.emplace_back();
@@ -136,8 +164,9 @@ void wave_file_load() {
 
 int main(int argc, char** argv) {
   const fs::path source_dir = argc > 1 ? fs::path(argv[1]) : fs::current_path();
-  whole_run_4000();
-  std::printf("peak memory after the 4000-cell run: %.1f MB\n", peak_memory_mb());
+  whole_run_4000("open coast", "");
+  whole_run_4000("40 non-diffracting groins", groin_field());
+  std::printf("peak memory after the 4000-cell runs: %.1f MB\n", peak_memory_mb());
   example_case(source_dir);
   wave_file_load();
   std::printf("peak memory of the benchmark process: %.1f MB\n", peak_memory_mb());

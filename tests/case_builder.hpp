@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "driver/run.hpp"
 #include "input/input_check.hpp"
 #include "model/model.hpp"
@@ -124,6 +126,22 @@ inline Result run_config(const std::string& cfg, int nx) {
 }
 
 inline Result run_case(const TempDir& d, const Coast& c) { return run_config(write_case(d, c), c.nx); }
+
+// Expects the final shoreline of run b to be that of run a mirrored (cell i
+// of one is cell nx + 1 - i of the other) within tol; returns the largest
+// distance run a moved from its start shoreline.
+inline double expect_mirrored(const Result& a, const Result& b,
+                              const std::function<double(int)>& start, double tol) {
+  const int nx = static_cast<int>(a.y.size());
+  double moved = 0.0;
+  for (int i = 1; i <= nx; ++i) {
+    const double ya = a.y[static_cast<std::size_t>(i - 1)];
+    const double yb = b.y[static_cast<std::size_t>(nx - i)];
+    EXPECT_NEAR(ya, yb, tol) << "cell " << i;
+    moved = std::max(moved, std::fabs(ya - start(i)));
+  }
+  return moved;
+}
 
 // How far SetUpModel takes the start-up.
 enum class Through {

@@ -67,6 +67,7 @@ enum class Msg {
   DiffractingOutside,
   GroinNextToBoundary,
   GroinsTooClose,
+  BadPermeability,
   TooManyBreakwaters,
   BreakwaterOpenLeft,
   BreakwaterGroinLeft,
@@ -89,6 +90,7 @@ enum class Msg {
   BadBoundaryRight,
   BreakwaterGroinConnection,
   StructuresOverlap,
+  BreakwaterWithoutLength,
   SeawallWithoutEnd,
   SeawallOutside,
   SeawallReversed,
@@ -131,6 +133,7 @@ enum class Msg {
   PrintDateNotLater,
   NoWaveHeightFactor,
   SeawallSeaward,
+  GroinAtBreakwater,
   // Time loop: waves.
   WaveFileEnd,
   WaveRecordInvalid,

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "core/free_format.hpp"
+#include "driver/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/input_warnings.hpp"
 #include "model/model.hpp"
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
+#include "transport/bypass.hpp"
 #include "transport/transe.hpp"
 #include "transport/ysexp.hpp"
 #include "waves/transform.hpp"
@@ -201,7 +203,6 @@ void structures_relative_to_contour(Model& m) {
 void check_available_features(Model& m) {
   const A2Spd& s = m.spd;
   std::vector<std::string> missing;
-  if (s.NNDG > 0) missing.push_back("non-diffracting groins");
   if (s.NBF > 0) missing.push_back("beach fills");
   if (s.NBP > 0) missing.push_back("bypassing");
   if (s.NINL > 0) missing.push_back("inlets");
@@ -259,6 +260,7 @@ void setup_run(Model& m, const std::string& executable) {
   open_column_files(m);
 
   // Structure preparation.
+  setup_groin_codes(m);
   start_shoreline(m);
   setup_seawall_line(m);
   for (int i = 1; i <= c.NX + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);
@@ -274,6 +276,7 @@ void setup_run(Model& m, const std::string& executable) {
   if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) stop(m, Msg::DtSaveNotMultiple);
   check_step_count(m, c.DTWAVE / c.DT, "THE WAVE RECORD INTERVAL");
 
+  setup_structure_states(m);
   check_available_features(m);
   m.console(FreeRecord() << "Time Simulation begins ...");
 }

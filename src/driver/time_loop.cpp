@@ -5,6 +5,7 @@
 
 #include "driver/adaptive_dt.hpp"
 #include "driver/bookkeeping.hpp"
+#include "driver/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/progress.hpp"
 #include "driver/state_guard.hpp"
@@ -12,6 +13,7 @@
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
 #include "output/wave_reports.hpp"
+#include "transport/bypass.hpp"
 #include "transport/transe.hpp"
 #include "waves/transform.hpp"
 #include "waves/transmission.hpp"
@@ -74,6 +76,7 @@ bool transform_waves(Model& m) {
   if (m.spd.KTVAR == 1) breakwater_transmission(m);
   check_wave_balance(m);
   update_kap2n(m);
+  evaluate_structure_states(m);
   shoreline_orientation(m);
   undiffracted_breaking(m);
   if (m.oth.WAVES_SEEN == 0) return false;
@@ -108,6 +111,7 @@ bool time_step(Model& m) {
     // weigh the step's waves by it.
     stability_and_adaptive_dt(m);
     WAVSTA(m);
+    groin_bypassing(m);
     TRANSE(m);
     book_transport_volumes(m);
   }

@@ -158,20 +158,28 @@ void merge_by_wall(int n, FirstWall first_wall, SecondWall second_wall, Place pl
   }
 }
 
+// The permeability of every groin of a list lies from 0 to 1: it is the
+// share of the blocked transport that passes through the groin.
+void check_permeabilities(const Model& m, const Array1<float>& perm, int n, const char* key) {
+  for (int i = 1; i <= n; ++i)
+    if (!(perm(i) >= 0.0f && perm(i) <= 1.0f)) stop(m, Msg::BadPermeability, {i, key, perm(i)});
+}
+
 // Non-diffracting groins (sorted by wall when read): their count, their
-// walls on the grid, their tips in metres.
+// walls on the grid, their permeabilities, their tips in metres.
 void check_non_diffracting_groins(Model& m) {
   A2Spd& s = m.spd;
   s.IFNDG = s.NNDG >= 1 ? 1 : 0;
   if (s.NNDG < 1) return;
   if (s.NNDG > dim::MAXNDG) stop(m, Msg::TooManyNonDiffracting, {dim::MAXNDG});
   if (s.IXNDG(1) < 1 || s.IXNDG(s.NNDG) > m.cfg.NX + 1) stop(m, Msg::NonDiffractingOutside);
+  check_permeabilities(m, s.PNDG, s.NNDG, "PNDG");
   for (int i = 1; i <= s.NNDG; ++i) s.YNDG(i) = s.YNDG(i) * m.cfg.LENFAC;
 }
 
 // Diffracting groins (sorted by wall when read): their count, their walls on
-// the grid, their diffracting sides (a groin on a boundary wall diffracts on
-// one side only), their tips and depths in metres.
+// the grid, their permeabilities, their diffracting sides (a groin on a
+// boundary wall diffracts on one side only), their tips and depths in metres.
 void check_diffracting_groins(Model& m) {
   A2Spd& s = m.spd;
   const int nx = m.cfg.NX;
@@ -180,6 +188,7 @@ void check_diffracting_groins(Model& m) {
   if (s.NDG < 1) return;
   if (s.NDG > dim::MAXNDG) stop(m, Msg::TooManyDiffracting, {dim::MAXNDG});
   if (s.IXDG(1) < 1 || s.IXDG(s.NDG) > nx + 1) stop(m, Msg::DiffractingOutside);
+  check_permeabilities(m, s.PDG, s.NDG, "PDG");
   s.NDGS = 2 * s.NDG;
   if (s.IXDG(1) == 1) --s.NDGS;
   if (s.IXDG(s.NDG) == nx + 1) --s.NDGS;
@@ -393,8 +402,8 @@ bool structures_overlap(const A2Spd& s) {
 
 // The diffraction sources: one entry per diffracting groin side, merged
 // with the tips; the right marker becomes RIGHT_END unless a diffracting
-// groin closes the right end; no overlapping structures; the windows
-// between the sources.
+// groin closes the right end; no overlapping structures and no breakwater
+// without length; the windows between the sources.
 void build_sources(Model& m) {
   A2Spd& s = m.spd;
   const int nx = m.cfg.NX;
@@ -406,6 +415,11 @@ void build_sources(Model& m) {
     if (s.NTP >= 1) s.IXTP(s.NTP) = RIGHT_END;
   }
   if (structures_overlap(s)) stop(m, Msg::StructuresOverlap);
+  // A breakwater covers the cells between its tips: with both on one wall
+  // it would cover none, and the slope of its line would be a rise over a
+  // length of 0.
+  for (int k = 1; k <= s.NDB; ++k)
+    if (s.DBI1(k) == s.DBI2(k)) stop(m, Msg::BreakwaterWithoutLength, {k, s.DBI1(k)});
   s.NWIN = s.NTP / 2;
 }
 

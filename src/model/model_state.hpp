@@ -99,6 +99,40 @@ constexpr int TOMBOLO = -1;   // the shoreline has reached the breakwater line
 constexpr int BURIED = -2;    // breakwater buried; it acts as a seawall
 }  // namespace ldb
 
+// IGRTYP: how a groin meets a detached breakwater.
+namespace igrtyp {
+constexpr int NONE = 0;             // no breakwater at the groin
+constexpr int FIRST_CELL_WALL = 1;  // on the first wall of a breakwater (its first cell's left edge)
+constexpr int END_WALL = 2;         // on the wall after a breakwater's last cell
+constexpr int END_AND_FIRST = 3;    // on one breakwater's end wall and the next one's first wall
+}  // namespace igrtyp
+
+// LXTP: the structure tip class of a wall.
+namespace lxtp {
+constexpr int NONE = 0;
+constexpr int DIFFRACTING_GROIN = 1;           // a diffracting groin
+constexpr int BREAKWATER_START = 2;            // a breakwater starts (its first tip)
+constexpr int START_WITH_GROIN = 3;            // a breakwater starts at a diffracting groin
+constexpr int START_ON_END = 4;                // a breakwater starts on the previous one's end wall
+constexpr int START_ON_END_WITH_GROIN = 5;     // the same, at a diffracting groin
+constexpr int BREAKWATER_END = -2;             // the wall after a breakwater's last cell
+constexpr int END_WITH_GROIN = -3;             // the same, at a diffracting groin
+}  // namespace lxtp
+
+// IBURYDB: the burial of a detached breakwater by the shoreline.
+namespace iburydb {
+constexpr int NOT_BURIED = 0;
+constexpr int FROM_FIRST_CELL = 1;  // buried from its first cell on
+constexpr int IN_PART = -1;         // buried in a part that does not start at its first cell
+}  // namespace iburydb
+
+// Row 3 of IXDBTP: the diffracting groin a breakwater meets at a tip.
+namespace dbgroin {
+constexpr int NONE = 0;
+constexpr int AT_FIRST_TIP = 1;
+constexpr int AT_END_TIP = 2;
+}  // namespace dbgroin
+
 // KTMETDB: the wave transmission formula of a breakwater.
 namespace ktmetdb {
 constexpr int RUBBLE_MOUND = 0;  // (also every value other than 1 and 2)
@@ -305,6 +339,8 @@ struct A2Spd {
   Array1<float> YGR{dim::MAXGROINS};            // tip position, m from the regional contour after set-up
   Array1<float> PERM{dim::MAXGROINS};           // permeability, 0..1
   Array1<float> PBG{dim::MAXGROINS};            // share of the transport that passes the groin in the step, 0..1
+  Array1<float> QNX{dim::MAXGROINS};            // potential transport at the groin wall in the step, m3/s (1 for an inactive groin)
+  Array1<int> IGRTYP{dim::MAXGROINS};           // how the groin meets a detached breakwater, igrtyp::
   Array1<float> YDGTMP{dim::MAXGROINS};         // YGR before the contour is subtracted, m
   Array1<float> YNDGTMP{dim::MAXNDG};           // YNDG before the contour is subtracted, m
 
@@ -407,8 +443,12 @@ struct A2Spd {
   Array1<int> LINL{MAXWALLS};  // 1 for a cell 1..NX inside an inlet
 
   // Per breakwater 1..NDB: first cell, last cell and groin connection
-  // marker (rows 1..3); all zero when there are no breakwaters.
+  // marker dbgroin:: (rows 1..3); all zero when there are no breakwaters.
   Array2<int> IXDBTP{3, dim::MAXBWLIST};
+  Array1<int> IXDBCC{dim::MAXBWLIST};   // wall half-way between the two tips of breakwater 1..NDB
+  Array1<int> IBURYDB{dim::MAXBWLIST};  // burial of breakwater 1..NDB by the shoreline, iburydb::
+  Array1<int> LXTP{MAXWALLS};           // structure tip class of wall 1..NX+1, lxtp::
+  Array1<int> IBURYTP{dim::MAXTIPS};    // 1 when diffraction source 1..NTP lies landward of the shoreline
 };
 
 // a2dwl: water level series.
@@ -475,7 +515,9 @@ struct A2Other {
   Array1<double> YINIT{MAXCELLS};   // shoreline at the start of the run
   Array1<double> YS{MAXCELLS};      // seawall line; -9999 (far landward) where there is none
   Array1<double> YOFFIN{MAXCELLS};  // shoreline with the inlets bridged, the input of the offshore contour
-  Array1<double> DBY{MAXCELLS};     // breakwater line; 99999 where there is none
+  Array1<double> DBY{MAXCELLS};     // breakwater line; 99999 where there is none or it is buried
+  Array1<double> DBYIN{MAXCELLS};   // breakwater line as set up; 99999 where there is none
+  Array1<double> YSIN{MAXCELLS};    // seawall line as set up; -9999 where there is none
   Array1<float> YOFF{MAXCELLS};     // offshore contour, m from YREG
   Array1<float> YMAX{MAXCELLS};     // seawardmost shoreline so far, m from YREG
   Array1<float> YMIN{MAXCELLS};     // landwardmost shoreline so far, m from YREG

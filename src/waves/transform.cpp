@@ -193,7 +193,7 @@ void breakwater_rules(Model& m) {
     if (!(i2 > i1)) continue;
     const float v = std::max(s.TRANBW(b), 0.1f);
     switch (s.IXDBTP(3, b)) {
-      case 2: {  // a groin at its end tip
+      case dbgroin::AT_END_TIP: {
         bool f = false;
         for (int i = i1; i <= i2 + 1; ++i) {
           if (LDB(i - 1) == ldb::TOMBOLO) f = true;
@@ -204,14 +204,14 @@ void breakwater_rules(Model& m) {
         }
         break;
       }
-      case 1:  // a groin at its first tip
+      case dbgroin::AT_FIRST_TIP:
         for (int i = i2 + 1; i >= i1; --i) {
           if (LDB(i) != ldb::TOMBOLO) continue;
           if (LDB(i - 1) == ldb::TOMBOLO || s.LDG(i) == ldg::DIFFRACTING) blocked(o, i);
           else transmitted(o, i, v);
         }
         break;
-      case 0: {  // no groin
+      case dbgroin::NONE: {
         int j1 = 0, j2 = 0;
         for (int i = i1; i <= i2; ++i)
           if (LDB(i) == ldb::TOMBOLO) {

@@ -124,7 +124,7 @@ void breakwater_transmission(Model& m) {
     if (d.KTUPDATE == 1) {
       d.DBKRF(ib) = m.cfg.PI / (cg0 * m.osw.TOFF);
       d.DBCGRF(ib) = cg0;
-      const int cc = std::max((s.DBI1(ib) + s.DBI2(ib)) / 2, 1);  // the centre wall
+      const int cc = std::max(s.IXDBCC(ib), 1);
       BreakwaterSection b{s.KTMETDB(ib), d.AVGDDB(ib), s.HDB(ib), s.BDB(ib),
                           s.SSDB(ib),    s.D50DB(ib),  d.ADB(ib)};
       ReferenceWave rw{d.DBKRF(ib), x.HRF(cc), x.ZRF(cc), d.DBCGRF(ib), o.ZOC(cc),

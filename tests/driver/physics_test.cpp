@@ -65,14 +65,7 @@ TEST(Physics, MirrorImagesGiveMirroredShorelines) {
   const Result ra = run_case(d1, a), rb = run_case(d2, b);
   ASSERT_EQ(ra.status, 0) << ra.console;
   ASSERT_EQ(rb.status, 0) << rb.console;
-  double moved = 0.0;
-  for (int i = 1; i <= a.nx; ++i) {
-    const double ya = ra.y[static_cast<std::size_t>(i - 1)];
-    const double yb = rb.y[static_cast<std::size_t>(a.nx - i)];
-    EXPECT_NEAR(ya, yb, 2e-3) << "cell " << i;
-    moved = std::max(moved, std::fabs(ya - shape(i)));
-  }
-  EXPECT_GT(moved, 1.0);
+  EXPECT_GT(test::expect_mirrored(ra, rb, shape, 2e-3), 1.0);
 }
 
 // The breaking height and group velocity of the constant 1 m, 8 s wave at

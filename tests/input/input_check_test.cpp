@@ -109,6 +109,11 @@ TEST(InputCheck, EveryRejectedSetUpStopsWithItsMessage) {
       {"IXDG: 60\nDDG: 3", " ERROR. GROIN NEXT TO GRID BOUNDARY. ", ""},
       {"IXNDG: 10\nIXNDG: 11", " ERROR. GROINS MUST BE SEPARATED BY AT LEAST", " TWO CALCULATION CELLS. PLEASE CHANGE."},
       {"IXNDG: 11\nIXDG: 10\nDDG: 3", " ERROR. GROINS MUST BE SEPARATED BY AT LEAST", ""},
+      // A permeability is a share of the transport.
+      {"IXNDG: 10\nPNDG: 0.2\nIXNDG: 20\nPNDG: 1.5", " ERROR. GROIN PERMEABILITY MUST LIE FROM 0 TO 1.",
+       " GROIN 2 PNDG = 1.5"},
+      {"IXDG: 10\nDDG: 3\nPDG: -0.1", " ERROR. GROIN PERMEABILITY MUST LIE FROM 0 TO 1.",
+       " PLEASE CHANGE IN YOUR .spd FILE."},
       // Breakwaters.
       {bw126, " ERROR. TOO MANY DETACHED BREAKWATERS. PLEASE", " CHANGE VALUE OF \"NDB\" IN YOUR .spd FILE."},
       {"DBI1: 1\nDBI2: 10", " ERROR. DETACHED BREAKWATER ENDING ON OPEN ", " LEFT-HAND BOUNDARY NOT ALLOWED. "},
@@ -149,6 +154,9 @@ TEST(InputCheck, EveryRejectedSetUpStopsWithItsMessage) {
        " PLEASE CONSULT YOUR MANUAL."},
       {"DBI1: 20\nDBI2: 30\nDBI1: 25\nDBI2: 40", " ERROR. DIFFRACTING STRUCTURES OVERLAP.", ""},
       {"DBI1: 30\nDBI2: 20", " ERROR. DIFFRACTING STRUCTURES OVERLAP.", ""},
+      // A breakwater of no length would have a line of infinite slope.
+      {"DBI1: 10\nDBI2: 15\nDBI1: 30\nDBI2: 30", " ERROR. BOTH TIPS OF A DETACHED BREAKWATER ON ONE WALL.",
+       " BREAKWATER 2 DBI1 = DBI2 = 30"},
       // One breakwater between gated boundaries: no markers, two tips only.
       {gated_both + "DBI1: 30\nDBI2: 20", " ERROR. DIFFRACTING STRUCTURES OVERLAP.", ""},
       // Beach fills.
