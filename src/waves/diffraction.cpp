@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "model/model.hpp"
-#include "waves/disp.hpp"
 #include "waves/dispersion_poly.hpp"
 #include "waves/snell.hpp"
 #include "waves/sparam.hpp"
@@ -511,12 +510,12 @@ void Kdgoda::combine(int Z, float x, int sweep_no) {
   if (!(sweep_no == 2 && Z == S_)) geometry(Z, x);
 }
 
-// Group velocity at breaking and the shadow region of wall Z with the
-// geometric angle from the tip(s) to its breaking point.
+// The shadow region of wall Z with the geometric angle from the tip(s) to
+// its breaking point. (The group velocity at the window's breaking depth is
+// not formed: nothing reads it; the transport takes CGTOT of the combined
+// field.)
 void Kdgoda::geometry(int Z, float x) {
   const float gamma = m_.cfg.GAMMA;
-  const float db = o_.HB(Z) / gamma;
-  o_.CGB(Z) = db > 0.0f ? DISP(m_.osw.TOFF, db).CG : 0.0f;
   const float ys = shore_at_wall(m_, Z);
   float a = 0.0f;
   if (sd_.c != RIGHT_END) {
@@ -666,8 +665,10 @@ float neighbour_coefficient(const Model& m, const WindowPass& win, const Side& s
 }  // namespace
 
 float kd_of_angle(float R, float V) {
-  const float ep = std::exp(R * V), em = std::exp(-R * V);
-  const float T = (ep - em) / (ep + em);
+  // tanh(R V) from one exponential; V <= 6 and R <= 3.3 (SMAX 10..100)
+  // keep it finite.
+  const float e2 = std::exp(2.0f * R * V);
+  const float T = (e2 - 1.0f) / (e2 + 1.0f);
   return std::sqrt(0.5f * (1.0f + T));
 }
 
