@@ -243,7 +243,8 @@ def iso(date):
 # Print file
 
 # Lists of the run summary that locate structures: name -> (header, field
-# width). The headers are the print file's own texts.
+# width), or (headers, width) for a list whose header names the unit. The
+# headers are the print file's own texts.
 SUMMARY_LISTS = {
     "groin_wall": ("GROIN X-COORDINATES", 7),
     "groin_tip": ("DISTANCE TO GROIN TIPS FROM X-AXIS", 11),
@@ -254,6 +255,13 @@ SUMMARY_LISTS = {
     "fill_end": ("DATES OR TIME STEPS WHEN FILLS END", 10),
     "fill_first": ("CELL INDEX WHERE FILLS START", 7),
     "fill_last": ("CELL INDEX WHERE FILLS END", 7),
+    "bypass_start": ("DATES OR TIME STEPS WHEN BYPASS OPERATIONS START", 10),
+    "bypass_end": ("DATES OR TIME STEPS WHEN BYPASS OPERATIONS END", 10),
+    "bypass_first": ("CELL INDEX WHERE BYPASS OPERATIONS START", 7),
+    "bypass_last": ("CELL INDEX WHERE BYPASS OPERATIONS END", 7),
+    # the rates as given, per hour, under the header of the run's volume unit
+    "bypass_rate": (("BYPASS RATES (M3 PER HOUR, NEGATIVE REMOVES)",
+                     "BYPASS RATES (CY PER HOUR, NEGATIVE REMOVES)"), 11),
     "seawall_first": ("CELL INDEX WHERE SEAWALLS START", 7),
     "seawall_last": ("CELL INDEX WHERE SEAWALLS END", 7),
     "seawall_y1": ("DISTANCE TO SEAWALL FROM X-AXIS AT START CELLS", 11),
@@ -335,7 +343,10 @@ def read_print_file(path):
             info["nx"] = int(m.group(4))
             summary_end = i
             break
-    by_header = {header: (name, width) for name, (header, width) in SUMMARY_LISTS.items()}
+    by_header = {}
+    for name, (headers, width) in SUMMARY_LISTS.items():
+        for header in headers if isinstance(headers, tuple) else (headers,):
+            by_header[header] = (name, width)
     for i, line in enumerate(lines[:summary_end]):
         hit = by_header.get(line.strip())
         if hit:
@@ -725,7 +736,7 @@ def load_run(prefix, cfg_path=None, dx=None, x0=None, units=None, title=None):
 #           breakwaters);
 #   "stem"  a groin: a line from the baseline at the bottom of the plan view
 #           up to its tip at a wall;
-#   "span"  a stretch of coast (fills; later bypass ranges and inlets).
+#   "span"  a stretch of coast (fills, bypass ranges; later inlets).
 # A new kind is one more entry in SUMMARY_LISTS, a builder and a style.
 
 Shape = collections.namedtuple("Shape", "kind geometry x y label")
@@ -779,12 +790,29 @@ def fill_shapes(lists, axis):
                                   lists["fill_start"], lists["fill_end"])]
 
 
+def bypass_shapes(lists, axis):
+    """Each operation's cells, with its rate as given (a removal is a kind of
+    its own, drawn in another colour) and its period."""
+    rates = lists.get("bypass_rate") or []
+    unit = "cy/h" if axis.units == "ft" else "m3/h"
+    out = []
+    for k, (a, b, s, e) in enumerate(zip(lists["bypass_first"], lists["bypass_last"],
+                                         lists["bypass_start"], lists["bypass_end"])):
+        rate = rates[k] if k < len(rates) else math.nan
+        kind = "bypass removal" if rate < 0 else "bypass"
+        out.append(Shape(kind, "span", np.array([axis.wall(int(a)), axis.wall(int(b) + 1)]), None,
+                         "%s %g %s, %s to %s" % (kind, rate, unit, schedule_text(s),
+                                                 schedule_text(e))))
+    return out
+
+
 STRUCTURE_KINDS = [
     # kind, lists it needs, builder
     ("seawall", ("seawall_first", "seawall_last", "seawall_y1", "seawall_y2"), seawall_shapes),
     ("groin", ("groin_wall", "groin_tip"), groin_shapes),
     ("breakwater", ("breakwater_tip_wall", "breakwater_tip_y"), breakwater_shapes),
     ("fill", ("fill_first", "fill_last", "fill_start", "fill_end"), fill_shapes),
+    ("bypass", ("bypass_first", "bypass_last", "bypass_start", "bypass_end"), bypass_shapes),
 ]
 
 STRUCTURE_STYLE = {
@@ -792,6 +820,11 @@ STRUCTURE_STYLE = {
     "groin": {"color": "saddlebrown", "lw": 2.4, "legend": "groin (to its tip)"},
     "breakwater": {"color": "midnightblue", "lw": 3.2, "legend": "detached breakwater"},
     "fill": {"color": "gold", "alpha": 0.25, "legend": "beach fill placement"},
+    # bypass labels stand at the foot of the view, clear of the fills'
+    "bypass": {"color": "mediumseagreen", "alpha": 0.25, "legend": "bypass placement",
+               "label_at": "bottom"},
+    "bypass removal": {"color": "orangered", "alpha": 0.2, "legend": "bypass removal",
+                       "label_at": "bottom"},
 }
 
 
@@ -814,8 +847,10 @@ def draw_structures(ax, shapes, baseline):
         if s.geometry == "span":
             ax.axvspan(s.x[0], s.x[1], color=style["color"], alpha=style["alpha"], lw=0,
                        label=label, zorder=0)
-            ax.text(0.5 * (s.x[0] + s.x[1]), 0.99, s.label.replace(", ", "\n"), fontsize=7,
-                    ha="center", va="top", transform=ax.get_xaxis_transform(), color="0.3")
+            at = style.get("label_at", "top")
+            ax.text(0.5 * (s.x[0] + s.x[1]), 0.99 if at == "top" else 0.01,
+                    s.label.replace(", ", "\n"), fontsize=7, ha="center", va=at,
+                    transform=ax.get_xaxis_transform(), color="0.3")
         elif s.geometry == "stem":
             ax.plot([s.x[0], s.x[0]], [baseline, s.y[0]], color=style["color"], lw=style["lw"],
                     solid_capstyle="butt", label=label, zorder=4)

@@ -273,6 +273,17 @@ SUMMARY = """
  CELL INDEX WHERE FILLS END
      11      2
 
+ DATES OR TIME STEPS WHEN BYPASS OPERATIONS START
+  20210101        10
+ DATES OR TIME STEPS WHEN BYPASS OPERATIONS END
+  20210701       500
+ CELL INDEX WHERE BYPASS OPERATIONS START
+     14      3
+ CELL INDEX WHERE BYPASS OPERATIONS END
+     16      3
+ BYPASS RATES (CY PER HOUR, NEGATIVE REMOVES)
+     125.50     -40.00
+
  CELL INDEX WHERE SEAWALLS START
       1     13
  CELL INDEX WHERE SEAWALLS END
@@ -304,6 +315,7 @@ class RunSummary(unittest.TestCase):
         self.assertEqual(info["lists"]["groin_tip"], [250.0, 240.5])
         self.assertEqual(info["lists"]["fill_start"], [20210301, 120])
         self.assertEqual(info["lists"]["seawall_y2"], [170.0, 150.0])
+        self.assertEqual(info["lists"]["bypass_rate"], [125.5, -40.0])
         self.assertEqual(len(info["lists"]), len(plot_run.SUMMARY_LISTS))
 
     def test_structures_stand_where_the_summary_puts_them(self):
@@ -327,12 +339,17 @@ class RunSummary(unittest.TestCase):
         self.assertEqual([(list(s.x), s.label) for s in by_kind["fill"]],
                          [([200, 230], "fill, 2021-03-01 to 2021-04-01"),
                           ([110, 120], "fill, step 120 to step 240")])
+        # cells 14..16 from wall 14 (250) to wall 17 (280); cell 3 alone
+        self.assertEqual([(list(s.x), s.label) for s in by_kind["bypass"]],
+                         [([250, 280], "bypass 125.5 cy/h, 2021-01-01 to 2021-07-01")])
+        self.assertEqual([(list(s.x), s.label) for s in by_kind["bypass removal"]],
+                         [([120, 150], "bypass removal -40 cy/h, step 10 to step 500")])
 
     def test_a_kind_with_a_list_missing_is_not_drawn(self):
         text = SUMMARY.replace(" DISTANCE TO SEAWALL FROM X-AXIS AT END CELLS\n", "")
         lists = self.read(text)["lists"]
         kinds = {s.kind for s in plot_run.structure_shapes(lists, plot_run.Axis(None, 0.0, "ft"))}
-        self.assertEqual(kinds, {"groin", "breakwater", "fill"})
+        self.assertEqual(kinds, {"groin", "breakwater", "fill", "bypass", "bypass removal"})
 
 
 def find_model():

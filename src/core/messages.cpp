@@ -40,6 +40,11 @@ Message both(Msg id, std::vector<MsgLine> lines, const char* stop, bool exact) {
 }
 
 const char* const kCorrectCfg = " PLEASE CORRECT YOUR .cfg FILE.";
+// The fill or bypass operation a set-up message is about: its number, the
+// values of its schedule and, for the cell checks, its cells.
+const char* const kFillNamed = " BEACH FILL{0} BFDATS ={1} BFDATE ={2}";
+const char* const kBypassNamed = " BYPASS OPERATION{0} BPDATS ={1} BPDATE ={2}";
+const char* const kBypassCells = " BYPASS OPERATION{0} IBPS ={1} IBPE ={2}";
 const char* const kNoReport = "          NO INTERMEDIATE REPORT IS WRITTEN FOR IT.";
 
 const std::vector<Message> kMessages = {
@@ -365,6 +370,56 @@ const std::vector<Message> kMessages = {
      {" ERROR. GROIN CONNECTED TO DETACHED BREAKWATER MUST BE",
       " CLASSIFIED AS A DIFFRACTING GROIN. PLEASE CHANGE YOUR .spd FILE."},
      "ERROR.  Non-Diffracting groin connected to breakwater", true},
+
+    // Set-up: beach fills and bypassing. The model's own lines first; the
+    // line that names the fill or operation follows them.
+    {Msg::FillDateFormat, {},
+     {" ERROR. INCORRECT FORMAT ON BEACH FILL DATES.", " PLEASE CORRECT YOUR .spd FILE.",
+      kFillNamed},
+     "ERROR. Incorrect format on beach fill dates.", true},
+    {Msg::FillNotAfterStart, {},
+     {" ERROR. BEACH FILL DOES NOT END AFTER ITS START.", kFillNamed, kCorrectCfg},
+     "ERROR. Beach fill {0} does not end after its start.", false},
+    {Msg::TooManyBypass, {},
+     {" ERROR. TOO MANY BYPASSING OPERATIONS.",
+      " PLEASE CHANGE VALUE OF \"NBP\" IN YOUR SPATIAL DOMAIN FILE.", " MAXIMUM NUMBER IS {0}",
+      kRawBlank},
+     "ERROR. Too many bypassing operations.", true},
+    {Msg::BypassStartsBefore, {},
+     {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED.", kBypassNamed,
+      kRawBlank},
+     nullptr, true},
+    {Msg::BypassStartsAfter, {},
+     {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.", kBypassNamed,
+      kRawBlank},
+     nullptr, true},
+    {Msg::BypassEndsBefore, {},
+     {" WARNING. BYPASS OPERATION ENDS BEFORE THE", " SIMULATION HAS STARTED.", kBypassNamed,
+      kRawBlank},
+     nullptr, true},
+    {Msg::BypassEndsAfter, {},
+     {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED.", kBypassNamed,
+      kRawBlank},
+     nullptr, true},
+    {Msg::BypassOutside, {},
+     {" ERROR. BYPASSED MATERIAL IS PLACED OUTSIDE ", " CALCULATION GRID. PLEASE CORRECT YOUR ",
+      " SPATIAL DOMAIN FILE.", kBypassCells, kRawBlank},
+     "ERROR. Bypassed material placed outside calculation grid.", true},
+    {Msg::BypassReversed, {},
+     {" ERROR. START X-COORDINATE OF PLACEMENT OF ",
+      " BYPASS MATERIAL IS .GT. THE END X-COORDINATE.",
+      " PLEASE CORRECT YOUR SPATIAL DOMAIN FILE.", kBypassCells, kRawBlank},
+     "ERROR. Bypass start coordinate is greater than end coordinate.", true},
+    {Msg::BypassDateFormat, {},
+     {" ERROR. INCORRECT FORMAT ON BYPASS OPERATION DATES.", kBypassNamed, kCorrectCfg},
+     "ERROR. Incorrect format on bypass operation dates.", false},
+    {Msg::BypassNotAfterStart, {},
+     {" ERROR. BYPASS OPERATION DOES NOT END AFTER ITS START.", kBypassNamed, kCorrectCfg},
+     "ERROR. Bypass operation {0} does not end after its start.", false},
+    {Msg::BypassFileNotUsed, {},
+     {" NOTE. NON-UNIFORM BYPASS EVENTS (BYPFILE) ARE NOT USED IN THIS VERSION:",
+      "       THE BYPASS OPERATIONS OF BPDATS, BPDATE, IBPS, IBPE AND QBP APPLY."},
+     nullptr, false},
 
     // Time loop: waves.
     {Msg::WaveFileEnd, {}, {}, "End of wave file reached: {0}", false},

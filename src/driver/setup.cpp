@@ -13,6 +13,7 @@
 #include "output/column_files.hpp"
 #include "output/reports.hpp"
 #include "transport/bypass.hpp"
+#include "transport/fills_bypass.hpp"
 #include "transport/transe.hpp"
 #include "transport/ysexp.hpp"
 #include "waves/transform.hpp"
@@ -203,8 +204,6 @@ void structures_relative_to_contour(Model& m) {
 void check_available_features(Model& m) {
   const A2Spd& s = m.spd;
   std::vector<std::string> missing;
-  if (s.NBF > 0) missing.push_back("beach fills");
-  if (s.NBP > 0) missing.push_back("bypassing");
   if (s.NINL > 0) missing.push_back("inlets");
   // Computed transmission runs with the still-water level 0; a water level
   // file is not read yet.
@@ -275,6 +274,10 @@ void setup_run(Model& m, const std::string& executable) {
   check_step_count(m, c.DTSAVE / c.DT, "DTSAVE");
   if (std::fmod(c.DTSAVE * 1000.0f, c.DT * 1000.0f) != 0.0f) stop(m, Msg::DtSaveNotMultiple);
   check_step_count(m, c.DTWAVE / c.DT, "THE WAVE RECORD INTERVAL");
+
+  // The schedules of the beach fills and bypass operations.
+  setup_beach_fills(m);
+  setup_bypass_operations(m);
 
   setup_structure_states(m);
   check_available_features(m);

@@ -57,9 +57,11 @@ void derive_time_step_quantities(Model& m) {
   if (c.LBCTYPE == bctype::MOVING) c.RLMOV = boundary_movement(c, o, c.LMOVY, c.LMOVPER);
   if (c.RBCTYPE == bctype::MOVING) c.RRMOV = boundary_movement(c, o, c.RMOVY, c.RMOVPER);
 
-  // Beach fill advances per step (YADD) are derived here from their rates
-  // once beach fills are built; likewise the dredged volumes per step of
-  // the inlets (today fixed with the configured DT as the keys are read).
+  // Beach fills and bypass operations need no rate here: each step takes
+  // its part of their periods from the clock once its length is settled
+  // (transport/fills_bypass.hpp), which no rate kept per step can do when
+  // steps differ in length. The dredged volumes per step of the inlets
+  // (today fixed with the configured DT as the keys are read) belong here.
 }
 
 }  // namespace shoalix

@@ -14,6 +14,7 @@
 #include "output/reports.hpp"
 #include "output/wave_reports.hpp"
 #include "transport/bypass.hpp"
+#include "transport/fills_bypass.hpp"
 #include "transport/transe.hpp"
 #include "waves/transform.hpp"
 #include "waves/transmission.hpp"
@@ -50,13 +51,14 @@ void wave_of_the_step(Model& m) {
   m.dif.NEWWAVE = read ? 1 : 0;
 }
 
-// A step without transport: the shoreline moves by the sources and the
-// boundary movement only.
-void calm_step(Model& m) {
+// A step without transport: the shoreline moves by the sources only, and
+// in a calm step by the boundary movement as well.
+void step_without_transport(Model& m, bool calm) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   for (int i = 1; i <= c.NX; ++i)
     o.Y(i) += static_cast<double>(c.DT) * 3600.0 * o.QQ(i) / (c.DCLOS(i) + c.ABH(i));
+  if (!calm) return;
   o.Y(1) += c.RLMOV;
   o.Y(c.NX) += c.RRMOV;
 }
@@ -102,21 +104,28 @@ bool time_step(Model& m) {
   if (c.IT == 1) write_snapshot(m, c.CURDAT, 0);
   offshore_contour(m);
 
-  bool waves = false;  // the breaking waves of the step were combined
-  if (is_calm_step(m)) {
-    calm_step(m);
-  } else if (offshore_direction_ok(m) && transform_waves(m)) {
-    waves = true;
+  // A calm step, or one whose waves do not reach the coast, has no
+  // transport.
+  const bool calm = is_calm_step(m);
+  const bool transport = !calm && offshore_direction_ok(m) && transform_waves(m);
+  // The diffraction did not converge: the loop stops here.
+  if (m.dif.KDERROR == 1) return true;
+  if (transport) {
     // The stability check settles the length of the step; the statistics
     // weigh the step's waves by it.
     stability_and_adaptive_dt(m);
     WAVSTA(m);
     groin_bypassing(m);
+  }
+  // The fills and bypass operations over the step as it is now settled.
+  BFILL(m);
+  BPASS2(m);
+  if (transport) {
     TRANSE(m);
     book_transport_volumes(m);
+  } else {
+    step_without_transport(m, calm);
   }
-  // The diffraction did not converge: the loop stops here.
-  if (m.dif.KDERROR == 1) return true;
   compute_volume_change(m);
   check_state(m);
 
@@ -126,7 +135,7 @@ bool time_step(Model& m) {
   const bool last = run_ended(o);
   // The breaking waves of the last step, once the stability check has
   // settled which step that is.
-  if (last && waves) write_last_step_waves(m);
+  if (last && transport) write_last_step_waves(m);
 
   // Intermediate print at its date or step (not at the last step).
   if (o.NPRINT <= std::min(c.NOUT, dim::MAXPRINTS) &&

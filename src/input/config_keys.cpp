@@ -459,17 +459,18 @@ const std::vector<ConfigKey> kKeys = {
     KEY("QQDATE", IntegerField, "fills", "none", l.m.spd.BPDATE(1) = l.integer_field()),
     KEY("IQQS", IntegerField, "fills", "none", l.m.spd.IBPS(1) = l.integer_field()),
     KEY("IQQE", IntegerField, "fills", "none", l.m.spd.IBPE(1) = l.integer_field()),
+    // Operations beyond the limit are counted, not stored: the bypass
+    // set-up stops the run with its own message.
     KEY("BPDATS", IntegerField, "fills", "none",
         const int v = l.integer_field();
-        if (l.m.spd.NBP >= dim::MAXBYPASS) l.too_many("BPDATS", dim::MAXBYPASS);
-        l.m.spd.BPDATS(++l.m.spd.NBP) = v),
-    KEY("BPDATE", IntegerField, "fills", "none", append_field(l, "BPDATE", l.m.spd.BPDATE, dim::MAXBYPASS, true)),
-    KEY("IBPS", IntegerField, "fills", "none", append_field(l, "IBPS", l.m.spd.IBPS, dim::MAXBYPASS, true)),
-    KEY("IBPE", IntegerField, "fills", "none", append_field(l, "IBPE", l.m.spd.IBPE, dim::MAXBYPASS, true)),
+        if (++l.m.spd.NBP <= dim::MAXBYPASS) l.m.spd.BPDATS(l.m.spd.NBP) = v),
+    KEY("BPDATE", IntegerField, "fills", "none", append_field(l, "BPDATE", l.m.spd.BPDATE, dim::MAXBYPASS, false)),
+    KEY("IBPS", IntegerField, "fills", "none", append_field(l, "IBPS", l.m.spd.IBPS, dim::MAXBYPASS, false)),
+    KEY("IBPE", IntegerField, "fills", "none", append_field(l, "IBPE", l.m.spd.IBPE, dim::MAXBYPASS, false)),
     KEY("QBP", Real, "fills", "none",
         double v = 0.0;
         l.real(v);
-        append(l, "QBP", l.m.spd.QBP, dim::MAXBYPASS, v, true)),
+        append(l, "QBP", l.m.spd.QBP, dim::MAXBYPASS, v, false)),
 
     // Inlets and dredging
     KEY("IINLS", IntegerField, "inlets", "none",

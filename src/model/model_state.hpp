@@ -316,6 +316,16 @@ struct DredgeEvent {
   float DREDV = 0.0f;  // volume per time step of the configured DT, m3 (negative places sand)
 };
 
+// The period of a beach fill or a bypass operation in the run's own clock,
+// from its start and end values (BFDATS/BFDATE, BPDATS/BPDATE) at set-up.
+// A value below 18000001 is a step number, a larger one a date; the period
+// holds from its start up to, not including, its end.
+struct Schedule {
+  bool steps = false;      // true: steps start..end-1 as the steps are taken; false: a time
+  std::int64_t start = 0;  // first step, or ticks from 00:00 of SIMDATS to 00:00 of the start date
+  std::int64_t end = 0;    // the step after the last, or ticks to 00:00 of the end date
+};
+
 // a2spd: spatial domain (groins, breakwaters, seawalls, fills, bypassing, inlets).
 struct A2Spd {
   // Non-diffracting groins 1..NNDG, sorted by wall when read [250].
@@ -400,15 +410,26 @@ struct A2Spd {
   Array1<int> BFDATE{dim::MAXFILLS};            // end, likewise (excluded)
   Array1<int> IBFS{dim::MAXFILLS};              // first cell
   Array1<int> IBFE{dim::MAXFILLS};              // last cell
-  Array1<float> YADD{dim::MAXFILLS};            // added berm width, m
+  Array1<float> YADD{dim::MAXFILLS};            // added berm width of the whole placement, m
+  Array1<Schedule> BFSCHED{dim::MAXFILLS};      // placement period in the run's clock (set-up)
+  // Volumes placed by fills with a positive, and with a zero or negative,
+  // YADD, per cell 1..NX, m3.
+  Array1<double> BFVOLPOS{MAXWALLS}, BFVOLNEG{MAXWALLS};
 
-  // Bypass operations 1..NBP [250].
+  // Bypass operations 1..NBP [250]; NBP counts on beyond 250 lines without
+  // storing them, for the set-up's stop.
   int NBP = 0;                                  // number of operations
   Array1<int> BPDATS{dim::MAXBYPASS};           // start: a date YYYYMMDD, or a step number
-  Array1<int> BPDATE{dim::MAXBYPASS};           // end, likewise
+  Array1<int> BPDATE{dim::MAXBYPASS};           // end, likewise (excluded)
   Array1<int> IBPS{dim::MAXBYPASS};             // first cell
   Array1<int> IBPE{dim::MAXBYPASS};             // last cell
-  Array1<double> QBP{dim::MAXBYPASS};           // rate over the cell range, volume unit per hour (negative removes)
+  // Rate, negative removes: as read, volume unit per hour over the cell
+  // range; after set-up m3 per hour per metre of shore.
+  Array1<double> QBP{dim::MAXBYPASS};
+  Array1<Schedule> BPSCHED{dim::MAXBYPASS};     // operating period in the run's clock (set-up)
+  // Volumes added by operations with a positive, and with a zero or
+  // negative, rate, per cell 1..NX, m3.
+  Array1<double> BPVOLPOS{MAXWALLS}, BPVOLNEG{MAXWALLS};
 
   // Inlets 1..NINL [250].
   int INLETS = 0;                               // 1 when there are inlets
@@ -551,7 +572,7 @@ struct A2Other {
   // Transport per wall 1..NX+1, m3/s, positive toward higher cell numbers.
   Array1<float> Q{MAXWALLS};        // longshore transport of the step
   Array1<float> QDB{MAXWALLS};      // part of Q diverted into the lee of a breakwater
-  Array1<double> QQ{MAXWALLS};      // source of cell 1..NX, m3/s per metre of shore
+  Array1<double> QQ{MAXWALLS};      // source of cell 1..NX over the step (bypassing), m3/s per metre of shore
   Array1<float> QSUM{MAXWALLS};     // net transport of the step (Q after the shoreline update)
   Array1<float> QLSUM{MAXWALLS};    // transport to the left (negative) of the step
   Array1<float> QRSUM{MAXWALLS};    // transport to the right of the step

@@ -126,8 +126,8 @@ void put_title_and_units(std::string& out, const A2Cfg& c) {
   put_blank_line(out);
 }
 
-// Groins, detached breakwaters, beach fills and seawalls, each section only
-// when there are any.
+// Groins, detached breakwaters, beach fills, bypass operations and
+// seawalls, each section only when there are any.
 void put_structures(std::string& out, const A2Cfg& c, const A2Spd& s) {
   if (s.NGR > 0) {
     put_line(out, " GROIN X-COORDINATES");
@@ -166,6 +166,25 @@ void put_structures(std::string& out, const A2Cfg& c, const A2Spd& s) {
     put_i7(out, s.NBF, [&](int i) { return s.IBFS(i); });
     put_line(out, " CELL INDEX WHERE FILLS END");
     put_i7(out, s.NBF, [&](int i) { return s.IBFE(i); });
+    put_blank_line(out);
+  }
+
+  // Bypass operations as given: the rate for the whole range of cells, in
+  // the volume unit per hour. (More than the limit stops the set-up after
+  // this summary; the stored ones are shown.)
+  if (s.NBP > 0) {
+    const int n = std::min(s.NBP, dim::MAXBYPASS);
+    put_line(out, " DATES OR TIME STEPS WHEN BYPASS OPERATIONS START");
+    put_i10(out, n, [&](int k) { return s.BPDATS(k); });
+    put_line(out, " DATES OR TIME STEPS WHEN BYPASS OPERATIONS END");
+    put_i10(out, n, [&](int k) { return s.BPDATE(k); });
+    put_line(out, " CELL INDEX WHERE BYPASS OPERATIONS START");
+    put_i7(out, n, [&](int k) { return s.IBPS(k); });
+    put_line(out, " CELL INDEX WHERE BYPASS OPERATIONS END");
+    put_i7(out, n, [&](int k) { return s.IBPE(k); });
+    put_line(out, metric_units(c) ? " BYPASS RATES (M3 PER HOUR, NEGATIVE REMOVES)"
+                                  : " BYPASS RATES (CY PER HOUR, NEGATIVE REMOVES)");
+    put_v11(out, n, [&](int k) { return s.QBP(k); });
     put_blank_line(out);
   }
 

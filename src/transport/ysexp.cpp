@@ -15,9 +15,10 @@ void YSEXP(const Array1<float>& DD, int NX, const Array1<double>& QQ, Array1<flo
     Y(j) = Y(j) - static_cast<double>(DD(j) / DX(j) * (Q(j + 1) - Q(j))) +
            static_cast<double>(DD(j)) * QQ(j);
   };
-  // Rate that would bring cell j from y0 exactly onto its wall in this step
-  // (negative when y0 lies seaward of the wall).
-  auto room = [&](int j, double y0) { return (YS(j) - y0) / DD(j) * DX(j); };
+  // Net inflow rate that brings cell j from y0 exactly onto its wall in this
+  // step, its source QQ(j) included (negative when the cell has sand to
+  // give).
+  auto room = [&](int j, double y0) { return ((YS(j) - y0) / DD(j) - QQ(j)) * DX(j); };
   auto inlet = [&](int j) { return LINL(j) == 1; };
 
   int I = 1;
@@ -73,8 +74,9 @@ void YSEXP(const Array1<float>& DD, int NX, const Array1<double>& QQ, Array1<flo
         if (last_cell_rule) {
           Q(NX) = static_cast<float>(Q(NX + 1) + room(NX, y0));
         } else {
-          // Both outflows are cut in proportion to what the cell can give.
-          const double R = y0 - YS(E);
+          // Both outflows are cut in proportion to what the cell can give,
+          // its source included.
+          const double R = y0 - YS(E) + static_cast<double>(DD(E)) * QQ(E);
           const float S = Q(E + 1) - Q(E);
           const float qleft = static_cast<float>(Q(E) * R / DD(E) * DX(E) / S);
           const float qright = static_cast<float>(Q(E + 1) * R / DD(E) * DX(E) / S);

@@ -11,7 +11,9 @@ struct Model;
 //   Y(j) = Y(j) - DD(j)/DX(j)*(Q(j+1) - Q(j)) + DD(j)*QQ(j)
 // and keeps the shoreline from retreating landward of the seawall line YS.
 // A cell that would cross its wall is set on the wall and the transport that
-// leaves it is cut to what the cell can give, so volume is conserved; the cut
+// leaves it is cut to what the cell can give, its source QQ included, so
+// volume is conserved and every source is placed (a removal, QQ < 0, must
+// not by itself take a cell behind its wall: BPASS2 cuts it so); the cut
 // transport feeds the next cell, so cells are visited in the direction the
 // sediment comes from. Inlet cells (LINL = 1) are left in place.
 //

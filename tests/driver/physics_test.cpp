@@ -1,6 +1,7 @@
 // Whole runs checked against physics: conservation of sediment volume, a
 // straight beach under oblique waves, mirror symmetry, and the analytical
-// diffusion of a rectangular beach fill.
+// diffusion of a rectangular beach fill (a bulge at the start, and placed
+// over a month by the fill keys) and of bypassed sand placed on one cell.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,6 +106,89 @@ TEST(Physics, BeachFillSpreadsAsTheDiffusionSolution) {
   EXPECT_LT(worst, 0.01 * y0) << "eps " << eps;
   // The peak has really come down.
   EXPECT_LT(r.y[100] - 100.0, 0.5 * y0);
+}
+
+// The straight beach of the fill and bypass checks: 200 cells of 50 m
+// (10 km) under the constant normal wave, a fixed straight offshore
+// contour, three-hour steps; x of cell i from the centre of the coast.
+Coast straight_ten_km_beach() {
+  Coast c;
+  c.nx = 200;
+  c.straight_offshore_contour = true;
+  c.dt = 3.0f;
+  return c;
+}
+double x_from_centre(int i) { return (i - 0.5) * 50.0 - 5000.0; }
+
+// The same fill, now placed by the fill keys over January (the beach is
+// straight at the start), spreads as the sum of the erf solutions of the
+// slices placed in each instant of the month: after a year
+//   y(x, t) = 1/T1 * integral over s from 0 to T1 of yerf(x, t - s) ds,
+// with T1 the 31 days of placement. The whole fill is in the beach.
+TEST(Physics, BeachFillPlacedOverAMonthSpreadsAsTheDiffusionSolution) {
+  TempDir d;
+  Coast c = straight_ten_km_beach();
+  const double y0 = 40.0, a = 1000.0;
+  c.extra = "BFDATS: 20010101\nBFDATE: 20010201\nIBFS: 91\nIBFE: 110\nYADD: 40\n";
+  const Result r = run_case(d, c);
+  ASSERT_EQ(r.status, 0) << r.console;
+  const Model& m = *r.model;
+
+  const double eps = diffusivity();
+  const double t = 365.0 * 86400.0, t1 = 31.0 * 86400.0;
+  auto yerf = [&](double x, double tau) {
+    const double s = 2 * std::sqrt(eps * tau);
+    return y0 / 2 * (std::erf((a / 2 - x) / s) + std::erf((a / 2 + x) / s));
+  };
+  double worst = 0.0, volume = 0.0;
+  for (int i = 1; i <= c.nx; ++i) {
+    double exact = 0.0;
+    const int n = 400;
+    for (int k = 0; k < n; ++k) exact += yerf(x_from_centre(i), t - (k + 0.5) * t1 / n) / n;
+    const double y = r.y[static_cast<std::size_t>(i - 1)] - 100.0;
+    worst = std::max(worst, std::fabs(y - exact));
+    volume += y * 50.0 * 10.0;
+  }
+  EXPECT_LT(worst, 0.002 * y0) << "eps " << eps;  // 0.008 m as built
+  // The shoreline update in single precision keeps the volume to 1e-5.
+  EXPECT_NEAR(volume, y0 * a * 10.0, 1e-4 * y0 * a * 10.0);
+  double booked = 0.0;
+  for (int i = 1; i <= c.nx; ++i) booked += m.spd.BFVOLPOS(i);
+  EXPECT_NEAR(booked, y0 * a * 10.0, 1e-6);
+}
+
+// A bypass operation that places q = 50 m3 an hour on one cell of a
+// straight beach under normal waves is a point source of the diffusion
+// equation (D = DCLOS + BERMHT):
+//   y(x, t) = q / (2 eps D) [2 sqrt(eps t / pi) exp(-x^2 / (4 eps t))
+//                            - |x| erfc(|x| / (2 sqrt(eps t)))],
+// holding q t in all. After 180 days the shoreline agrees with it within
+// 0.5 % of its peak (0.04 % as built).
+TEST(Physics, BypassOnOneCellSpreadsAsThePointSourceSolution) {
+  TempDir d;
+  Coast c = straight_ten_km_beach();
+  c.simdate = "20010630";  // 180 days
+  c.extra = "BPDATS: 20010101\nBPDATE: 20010630\nIBPS: 101\nIBPE: 101\nQBP: 50\n";
+  const Result r = run_case(d, c);
+  ASSERT_EQ(r.status, 0) << r.console;
+
+  const double eps = diffusivity(), D = 10.0, q = 50.0 / 3600.0, t = 180.0 * 86400.0;
+  auto exact = [&](double x) {
+    const double ax = std::fabs(x);
+    return q / (2 * eps * D) *
+           (2 * std::sqrt(eps * t / M_PI) * std::exp(-x * x / (4 * eps * t)) -
+            ax * std::erfc(ax / (2 * std::sqrt(eps * t))));
+  };
+  const double peak = exact(0.0);
+  double worst = 0.0, volume = 0.0;
+  for (int i = 1; i <= c.nx; ++i) {
+    const double y = r.y[static_cast<std::size_t>(i - 1)] - 100.0;
+    worst = std::max(worst, std::fabs(y - exact(x_from_centre(i) - 25.0)));  // from cell 101
+    volume += y * 50.0 * D;
+  }
+  EXPECT_GT(peak, 20.0);
+  EXPECT_LT(worst, 0.005 * peak) << "peak " << peak << " model " << r.y[100] - 100.0;
+  EXPECT_NEAR(volume, q * t, 1e-4 * q * t);
 }
 
 // A Gaussian fill of height y0 and width sigma0 spreads as a Gaussian whose

@@ -87,7 +87,7 @@ TEST(RunSummary, SmallMetricCase) {
   EXPECT_EQ(t.print_lines(), expected);
 }
 
-TEST(RunSummary, CustomaryStructuresVariableWidthsAndTransmission) {
+TEST(RunSummary, CustomaryStructuresFillsBypassingVariableWidthsAndTransmission) {
   OutputModel t(3, /*metric=*/false);
   small_run_summary_case(t);
   A2Spd& s = t.m.spd;
@@ -108,6 +108,23 @@ TEST(RunSummary, CustomaryStructuresVariableWidthsAndTransmission) {
   s.YGR(1) = 30.48f;
   s.PERM(1) = 0.5f;
   s.YDB(2) = 30.48f;
+  // A fill and two bypass operations, by dates and by step numbers, their
+  // rates in cubic yards an hour as given.
+  s.NBF = 1;
+  s.BFDATS(1) = 20000301;
+  s.BFDATE(1) = 20000401;
+  s.IBFS(1) = 1;
+  s.IBFE(1) = 2;
+  s.NBP = 2;
+  const int bp[2][4] = {{20000101, 20000701, 2, 3}, {10, 250, 1, 1}};
+  for (int k = 1; k <= 2; ++k) {
+    s.BPDATS(k) = bp[k - 1][0];
+    s.BPDATE(k) = bp[k - 1][1];
+    s.IBPS(k) = bp[k - 1][2];
+    s.IBPE(k) = bp[k - 1][3];
+  }
+  s.QBP(1) = 125.5;
+  s.QBP(2) = -40.0;
   t.m.xrw.ZCNGA(1) = t.m.cfg.PI / 36.0f;
   write_run_summary(t.m);
   const auto lines = t.print_lines();
@@ -130,6 +147,26 @@ TEST(RunSummary, CustomaryStructuresVariableWidthsAndTransmission) {
       "     100.00     393.70",
       " DETACHED BREAKWATER TRANSMISSION COEFFICIENTS",
       " VARIABLE",
+      "",
+      " DATES OR TIME STEPS WHEN FILLS START",
+      "  20000301",
+      " DATES OR TIME STEPS WHEN FILLS END",
+      "  20000401",
+      " CELL INDEX WHERE FILLS START",
+      "      1",
+      " CELL INDEX WHERE FILLS END",
+      "      2",
+      "",
+      " DATES OR TIME STEPS WHEN BYPASS OPERATIONS START",
+      "  20000101        10",
+      " DATES OR TIME STEPS WHEN BYPASS OPERATIONS END",
+      "  20000701       250",
+      " CELL INDEX WHERE BYPASS OPERATIONS START",
+      "      2      1",
+      " CELL INDEX WHERE BYPASS OPERATIONS END",
+      "      3      1",
+      " BYPASS RATES (CY PER HOUR, NEGATIVE REMOVES)",
+      "     125.50     -40.00",
       "",
       " CELL INDEX WHERE SEAWALLS START",
       "      1      3",

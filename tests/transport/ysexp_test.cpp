@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -215,6 +216,42 @@ TEST(Ysexp, RandomCoastsConserveVolumeAndRespectWalls) {
       EXPECT_NEAR(s.Y(j), update, 1e-5) << j;
     }
     EXPECT_NEAR(s.volume() - before.volume(), -(double(s.Q(NX + 1)) - s.Q(1)), 1e-6);
+  }
+}
+
+// Sources on cells that reach their wall (a bypass operation in front of a
+// seawall): the cut transport leaves the source in the cell, so every cell
+// still takes the one-line update with its source, and the volume change is
+// the net boundary flux plus every source. Removals are as the bypass
+// operations give them: never more than the sand seaward of the wall.
+TEST(Ysexp, SourcesAtWallsArePlacedInFull) {
+  std::mt19937 rng(20240917);
+  std::uniform_real_distribution<float> qd(-0.5f, 0.5f);
+  std::uniform_real_distribution<double> gap(0.0, 3.0), source(-2e-3, 4e-3);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int NX = 8;
+    std::vector<float> q(NX + 1);
+    for (float& v : q) v = qd(rng);
+    Strip s(NX, q);
+    // No wall on cell NX-1: the last-cell rule for a run from a converging
+    // cell NX-1 can turn the transport into that cell around, and a cut
+    // there does not reach cell NX-2 (with or without sources).
+    for (int j = 1; j <= NX; ++j) {
+      if (j != NX - 1) s.YS(j) = s.Y(j) - gap(rng);
+      s.QQ(j) = std::max(source(rng), (s.YS(j) - s.Y(j)) / s.DD(j));
+    }
+    const Strip before = s;
+    s.run();
+    SCOPED_TRACE(trial);
+    double sources = 0.0;
+    for (int j = 1; j <= NX; ++j) {
+      EXPECT_GE(s.Y(j), s.YS(j)) << j;
+      const double update = before.Y(j) - s.DD(j) / s.DX(j) * (double(s.Q(j + 1)) - s.Q(j)) +
+                            s.DD(j) * s.QQ(j);
+      EXPECT_NEAR(s.Y(j), update, 1e-5) << j;
+      sources += s.QQ(j) * s.DX(j);
+    }
+    EXPECT_NEAR(s.volume() - before.volume(), -(double(s.Q(NX + 1)) - s.Q(1)) + sources, 1e-6);
   }
 }
 
