@@ -1,6 +1,6 @@
 // Whole runs with diffracting groins and detached breakwaters: the
 // transmission schedule and its statistics, the stop of method 1, and the
-// mirror symmetry of a coast with structures.
+// mirror symmetry and the sand volume of a coast with structures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -162,6 +162,14 @@ TEST(StructuresRun, MirroredCoastGivesMirroredShoreline) {
     EXPECT_GT(moved, 1.0);
     EXPECT_LT(diff, 1e-3) << "largest difference " << diff << " m of " << moved << " m moved";
     RecordProperty(adaptive ? "adaptive_difference" : "fixed_difference", std::to_string(diff));
+    // Sand is conserved with the breakwater (the transport diverted at its
+    // ends passes into its lee): the volume change is what crossed the two
+    // end walls.
+    const A2Other& o = a.model->oth;
+    const double crossed = o.VNTOTCUM(1) - o.VNTOTCUM(101);
+    EXPECT_NEAR(o.VOLTOT, crossed, 1.0 + 1e-4 * std::fabs(crossed));
+    RecordProperty(adaptive ? "adaptive_volume" : "fixed_volume",
+                   std::to_string(o.VOLTOT) + " " + std::to_string(crossed));
   }
 }
 
