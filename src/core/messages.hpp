@@ -96,6 +96,9 @@ enum class Msg {
   SeawallReversed,
   FillOutside,
   FillReversed,
+  InletOutside,
+  InletReleaseOutside,
+  BadDredgeUnit,
   BadD50,
   BadGamma,
   NoProfileHeight,
@@ -134,6 +137,7 @@ enum class Msg {
   NoWaveHeightFactor,
   SeawallSeaward,
   GroinAtBreakwater,
+  InletNextToGroin,
   // Set-up: beach fills and bypassing.
   FillDateFormat,
   FillNotAfterStart,

@@ -9,8 +9,10 @@
 #include "driver/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/input_warnings.hpp"
+#include "inlets/inlet.hpp"
 #include "model/model.hpp"
 #include "output/column_files.hpp"
+#include "output/inlet_files.hpp"
 #include "output/reports.hpp"
 #include "transport/bypass.hpp"
 #include "transport/fills_bypass.hpp"
@@ -204,7 +206,6 @@ void structures_relative_to_contour(Model& m) {
 void check_available_features(Model& m) {
   const A2Spd& s = m.spd;
   std::vector<std::string> missing;
-  if (s.NINL > 0) missing.push_back("inlets");
   // Computed transmission runs with the still-water level 0; a water level
   // file is not read yet.
   if (s.KTVAR == 1 && (m.dwl.NWL != 0 || !m.cfg.DWLFIL.empty())) missing.push_back("water levels");
@@ -260,8 +261,11 @@ void setup_run(Model& m, const std::string& executable) {
 
   // Structure preparation.
   setup_groin_codes(m);
+  setup_inlet_shorelines(m);
+  open_inlet_volume_files(m);
   start_shoreline(m);
   setup_seawall_line(m);
+  setup_inlet_flags(m);
   for (int i = 1; i <= c.NX + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);
   setup_transport_constants(m);
   setup_windows(m);

@@ -9,8 +9,10 @@
 #include "driver/calendar.hpp"
 #include "driver/progress.hpp"
 #include "driver/state_guard.hpp"
+#include "inlets/inlet.hpp"
 #include "model/model.hpp"
 #include "output/column_files.hpp"
+#include "output/inlet_files.hpp"
 #include "output/reports.hpp"
 #include "output/wave_reports.hpp"
 #include "transport/bypass.hpp"
@@ -126,12 +128,18 @@ bool time_step(Model& m) {
   } else {
     step_without_transport(m, calm);
   }
+  // Dredging follows its dates whatever the waves: TRANSE dredges before
+  // the inlets take their sand, every other step here.
+  if (!transport && m.spd.IDREDG == 1) apply_dredging(m);
   compute_volume_change(m);
   check_state(m);
 
   // Records and reports describe the state at the end of the step, dated
   // NXTDAT.
-  if (snapshot_due(o)) write_snapshot(m, c.NXTDAT, o.ELAPSED);
+  if (snapshot_due(o)) {
+    write_snapshot(m, c.NXTDAT, o.ELAPSED);
+    write_inlet_volume_records(m, c.NXTDAT);
+  }
   const bool last = run_ended(o);
   // The breaking waves of the last step, once the stability check has
   // settled which step that is.
@@ -167,7 +175,10 @@ void end_of_run(Model& m, bool stopped_early) {
   write_repeat_count(m);
   if (stopped_early) report(m, Msg::StoppedDuringStep, {m.cfg.IT});
   // The state at the end, unless the last step recorded it.
-  if (m.oth.TSAVED != m.oth.ELAPSED) write_snapshot(m, m.cfg.NXTDAT, m.oth.ELAPSED);
+  if (m.oth.TSAVED != m.oth.ELAPSED) {
+    write_snapshot(m, m.cfg.NXTDAT, m.oth.ELAPSED);
+    write_inlet_volume_records(m, m.cfg.NXTDAT);
+  }
   compute_mean_annual_transports(m);
   finish_wave_statistics(m);
   finish_transmission_statistics(m);

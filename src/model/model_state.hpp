@@ -313,7 +313,8 @@ struct DredgeEvent {
   int IMOR = 0;   // sand body dredged, imor::
   int IDREDS = 0; // start date YYYYMMDD
   int IDREDE = 0; // end date YYYYMMDD
-  float DREDV = 0.0f;  // volume per time step of the configured DT, m3 (negative places sand)
+  float DREDVDAY = 0.0f;  // volume per day as read (given volume / DRDAY), m3 after the input check
+  float DREDV = 0.0f;     // volume per step of the current DT, m3 (negative places sand)
 };
 
 // The period of a beach fill or a bypass operation in the run's own clock,
@@ -457,11 +458,34 @@ struct A2Spd {
   int NDRED = 0;                                // number of events of all inlets
   Array1<int> NDREDT{dim::MAXINLETS};           // number of the last event of inlet 1..NINL
   std::vector<DredgeEvent> dredge_events;       // the events in the order read
+  // Dredged volumes of inlet 1..NINL over the run, m3: placed (0 or
+  // positive) and removed (0 or negative); their sum is the change of the
+  // inlet's volume by dredging.
+  Array1<float> VDREDSUMPOS{dim::MAXINLETS}, VDREDSUMNEG{dim::MAXINLETS};
+
+  // Reservoir rates of inlet 1..NINL, m3/s, as the last call for each side
+  // left them (L: sand arriving from the right and released to the left, R:
+  // arriving from the left and released to the right): incoming transport
+  // straight to the ebb shoal (QIE), into the channel (QIC), ebb shoal to
+  // bypass bar (QEB), bypass bar to attachment bar (QBA), attachment bar to
+  // the beach (QOUT); and of either side's last call the channel to the ebb
+  // shoal (QQCE) and the flood shoal overflow to the ebb shoal (QQFE).
+  Array1<float> QIEL{dim::MAXINLETS}, QIER{dim::MAXINLETS}, QICL{dim::MAXINLETS},
+      QICR{dim::MAXINLETS}, QEBL{dim::MAXINLETS}, QEBR{dim::MAXINLETS}, QBAL{dim::MAXINLETS},
+      QBAR{dim::MAXINLETS}, QOUTL{dim::MAXINLETS}, QOUTR{dim::MAXINLETS};
+  Array1<float> QQCE{dim::MAXINLETS}, QQFE{dim::MAXINLETS};
+  // Volumes of inlet 1..NINL over the run, m3: taken in (VINSUM) and
+  // released to the beaches (VUTSUM); per side the ebb-shoal intake, the
+  // channel intake and the release (L and R as for the rates).
+  Array1<float> VINSUM{dim::MAXINLETS}, VUTSUM{dim::MAXINLETS};
+  Array1<float> VIELSUM{dim::MAXINLETS}, VIERSUM{dim::MAXINLETS}, VICLSUM{dim::MAXINLETS},
+      VICRSUM{dim::MAXINLETS}, VUTLSUM{dim::MAXINLETS}, VUTRSUM{dim::MAXINLETS};
 
   // Per-wall and per-cell structure codes.
   Array1<int> LDG{MAXWALLS};   // groin code of wall 1..NX+1, ldg::
   Array1<int> LDB{MAXWALLS};   // breakwater state of cell 1..NX, ldb::
   Array1<int> LINL{MAXWALLS};  // 1 for a cell 1..NX inside an inlet
+  Array1<float> RBYP{MAXWALLS};  // share of cell 1..NX in the release of the last inlet call (sum 1 over its cells)
 
   // Per breakwater 1..NDB: first cell, last cell and groin connection
   // marker dbgroin:: (rows 1..3); all zero when there are no breakwaters.
