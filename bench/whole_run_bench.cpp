@@ -1,7 +1,8 @@
-// Whole-run benchmarks: a generated coast of 4000 cells run for one year of
-// hourly steps, without structures and with a field of 40 groins, the
-// bundled example, and the start-up load of a wave file of 1 000 000
-// records. Prints nanoseconds per cell-step and the peak resident memory of
+// Whole-run benchmarks: generated coasts run for one year of hourly steps
+// (1000 cells without structures and with 10 diffracting groins and 3
+// detached breakwaters; 4000 cells without structures and with a field of
+// 40 groins), the bundled example, and the start-up load of a wave file of
+// 1 000 000 records. Prints nanoseconds per cell-step and the peak resident memory of
 // the process.
 #include <sys/resource.h>
 
@@ -82,21 +83,24 @@ int run_case(const fs::path& dir, const std::string& cfg) {
   return rc;
 }
 
-// A generated coast of 4000 cells run for one year of hourly steps, with
+// A generated coast of nx cells run for one year of hourly steps, with
 // the configuration lines `structures` added; `label` names it in the
 // report.
-void whole_run_4000(const char* label, const std::string& structures) {
-  const fs::path dir = fs::temp_directory_path() / "shoalix_bench_4000";
+void whole_run(int nx, const char* label, const std::string& structures) {
+  const fs::path dir = fs::temp_directory_path() / "shoalix_bench_whole";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const int nx = 4000;
   write_values(dir / "shore.dat", nx, [](int i) { return 200.0 + 30.0 * std::sin(i * 0.005); });
   write_waves(dir / "waves.dat", 8760 + 24);
-  std::ofstream(dir / "bench.cfg") << "SHOALIX:\nTITLE: benchmark 4000 cells one year hourly\n"
+  std::ofstream(dir / "bench.cfg") << "SHOALIX:\nTITLE: benchmark one year hourly\n"
                                       "GENUNITS: (m)\nWAVUNITS: (m)\nINIFILE: shore.dat\n"
-                                      "PRFILE: bench.prt\nNX: 4000\nDX: 25\nSIMDATS: 20010101\n"
+                                      "PRFILE: bench.prt\nNX: "
+                                   << nx
+                                   << "\nDX: 25\nSIMDATS: 20010101\n"
                                       "SIMDATE: 20020101\nDT: 1\nDTSAVE: 720\nNUMWAVES: 1\n"
-                                      "WAVEID: 2000 10.0 8784 waves.dat\nHAMP: 1\nTHETAAMP: 1\n"
+                                      "WAVEID: "
+                                   << nx / 2
+                                   << " 10.0 8784 waves.dat\nHAMP: 1\nTHETAAMP: 1\n"
                                       "D50: 0.25\nDCLOS: 8\nBERMHT: 2\nK1: 0.5\nK2: 0.25\n"
                                       "PRWARN: F\n"
                                    << structures;
@@ -104,11 +108,11 @@ void whole_run_4000(const char* label, const std::string& structures) {
   const double c0 = cpu_seconds();
   if (run_case(dir, "bench.cfg") != 0) return;
   const double s = seconds_since(t0), cpu = cpu_seconds() - c0;
-  const double cell_steps = 4000.0 * 8760.0;
+  const double cell_steps = nx * 8760.0;
   std::printf(
-      "whole run, 4000 cells, 8760 hourly steps, %s: %.2f s, %.1f ns per cell-step "
+      "whole run, %d cells, 8760 hourly steps, %s: %.2f s, %.1f ns per cell-step "
       "(processor time %.2f s, %.1f ns per cell-step)\n",
-      label, s, s * 1e9 / cell_steps, cpu, cpu * 1e9 / cell_steps);
+      nx, label, s, s * 1e9 / cell_steps, cpu, cpu * 1e9 / cell_steps);
   fs::remove_all(dir);
 }
 
@@ -118,6 +122,20 @@ std::string groin_field() {
   std::string lines;
   for (int k = 1; k <= 40; ++k)
     lines += "IXNDG: " + std::to_string(50 + 100 * (k - 1)) + "\nYNDG: 300\nPNDG: 0.1\n";
+  return lines;
+}
+
+// Ten diffracting groins every 2.5 km, 100 m beyond the shoreline, and
+// three detached breakwaters of 500 m, 150 m offshore, between them, with
+// their transmission computed (crest-width formula) in every step.
+std::string diffracting_field() {
+  std::string lines;
+  for (int k = 1; k <= 10; ++k)
+    lines += "IXDG: " + std::to_string(50 + 100 * (k - 1)) + "\nYDG: 300\nDDG: 3\nPDG: 0.1\n";
+  for (int b : {170, 470, 770})
+    lines += "DBI1: " + std::to_string(b) + "\nDBY1: 350\nDBDEP1: 4\nDBI2: " +
+             std::to_string(b + 20) +
+             "\nDBY2: 350\nDBDEP2: 4\nKTMETDB: 2\nHDB: 4.5\nBDB: 6\nSSDB: 0.5\nSHSDB: 0.5\n";
   return lines;
 }
 
@@ -164,8 +182,11 @@ void wave_file_load() {
 
 int main(int argc, char** argv) {
   const fs::path source_dir = argc > 1 ? fs::path(argv[1]) : fs::current_path();
-  whole_run_4000("open coast", "");
-  whole_run_4000("40 non-diffracting groins", groin_field());
+  whole_run(1000, "open coast", "");
+  whole_run(1000, "10 diffracting groins and 3 detached breakwaters", diffracting_field());
+  std::printf("peak memory after the 1000-cell runs: %.1f MB\n", peak_memory_mb());
+  whole_run(4000, "open coast", "");
+  whole_run(4000, "40 non-diffracting groins", groin_field());
   std::printf("peak memory after the 4000-cell runs: %.1f MB\n", peak_memory_mb());
   example_case(source_dir);
   wave_file_load();

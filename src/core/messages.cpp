@@ -421,8 +421,6 @@ const std::vector<Message> kMessages = {
      {" NOTE. THE WATER LEVEL FILE (WLFILE) IS READ ONLY FOR BREAKWATERS WITH",
       "       COMPUTED TRANSMISSION (KTMETDB); IT IS NOT USED IN THIS RUN.", kRawBlank},
      nullptr, false},
-    {Msg::NotAvailable, {}, {" NOT AVAILABLE IN THIS VERSION: {0}"},
-     "Not available in this version: {0}", false},
     {Msg::PrintDateNotADate, {},
      {" WARNING. PRDATE{0} IS NEITHER A STEP NUMBER OF THE RUN NOR A DATE.", kNoReport}, nullptr,
      false},
@@ -594,6 +592,17 @@ const std::vector<Message> kMessages = {
       " THE MODEL IS UNSTABLE OR AN INPUT VALUE IS UNREALISTIC.",
       " EXECUTION STOPPED DURING TIME STEP{3}"},
      "Breaking height not finite at step {0}, date {1}, wall {2}", false},
+
+    // Time loop: diffraction and breakwater transmission.
+    {Msg::KdNotConverged, {}, {" ERROR IN \"KDGODA\".", " KD CALCULATION DID NOT CONVERGE"},
+     nullptr, true},
+    {Msg::CrestNotSubmerged, {},
+     {" ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER"},
+     "ERROR! Transmission method 1 needs a submerged breakwater (crest below the water level)",
+     true},
+    {Msg::KtAboveLimit, {}, {" !!WARNING-COMPUTED KT GREATER THAN 1.5, SET TO 1.5"}, nullptr, true},
+    {Msg::KtBelowZero, {}, {" !!WARNING-COMPUTED KT LESS THAN 0, SET TO 0"}, nullptr, true},
+    {Msg::KtInputRange, {}, {" !!WARNING-INPUT VALUES OUTSIDE VARIABLE RANGE"}, nullptr, true},
 
     // End of run.
     {Msg::StoppedDuringStep, {}, {" EXECUTION STOPPED DURING TIME STEP{0}"}, nullptr, true},

@@ -145,7 +145,6 @@ enum class Msg {
   NotEnoughTidalData,
   SeriesNotAtStart,
   WaterLevelNotUsed,
-  NotAvailable,
   PrintDateNotADate,
   PrintDateBeforeStart,
   PrintDateAfterEnd,
@@ -188,6 +187,12 @@ enum class Msg {
   ShorelineNotFinite,
   TransportNotFinite,
   BreakingHeightNotFinite,
+  // Time loop: diffraction and breakwater transmission.
+  KdNotConverged,
+  CrestNotSubmerged,
+  KtAboveLimit,
+  KtBelowZero,
+  KtInputRange,
   // End of run.
   StoppedDuringStep,
   AnglesRejected,

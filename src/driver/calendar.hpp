@@ -13,6 +13,7 @@ namespace shoalix {
 
 struct Model;
 struct A2Other;
+struct A2Dif;
 
 // Set-up: the start day, the step length (the configured DT taken to the
 // millisecond), the run length (the days from SIMDATS to SIMDATE, or

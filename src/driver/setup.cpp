@@ -21,6 +21,7 @@
 #include "transport/ysexp.hpp"
 #include "waves/transform.hpp"
 #include "waves/wave_input.hpp"
+#include "waves/window.hpp"
 
 namespace shoalix {
 
@@ -201,19 +202,6 @@ void structures_relative_to_contour(Model& m) {
   for (int k = 1; k <= std::min(s.NDB, dim::MAXBWLIST); ++k) s.TRANBW(k) = s.TRANDB(k);
 }
 
-// Stops the run on structures and series whose routines this version lacks,
-// rather than running a coast that silently ignores them.
-void check_available_features(Model& m) {
-  const A2Spd& s = m.spd;
-  std::vector<std::string> missing;
-  if (s.NDG > 0) missing.push_back("diffracting groins");
-  if (s.NDB > 0) missing.push_back("detached breakwaters");
-  if (missing.empty()) return;
-  std::string list;
-  for (const auto& f : missing) list += (list.empty() ? "" : ", ") + f;
-  stop(m, Msg::NotAvailable, {list});
-}
-
 // The shoreline measured from the regional contour; its start, seawardmost
 // and landwardmost positions.
 void start_shoreline(Model& m) {
@@ -286,7 +274,6 @@ void setup_run(Model& m, const std::string& executable) {
   setup_bypass_operations(m);
 
   setup_structure_states(m);
-  check_available_features(m);
   if (o.NOLOOP == 0) m.console(FreeRecord() << "Time Simulation begins ...");
 }
 

@@ -19,6 +19,7 @@
 #include "transport/fills_bypass.hpp"
 #include "transport/transe.hpp"
 #include "waves/transform.hpp"
+#include "waves/transmission.hpp"
 #include "waves/wave_input.hpp"
 #include "waves/wavsta.hpp"
 
@@ -49,17 +50,22 @@ void wave_of_the_step(Model& m) {
   // record starts again from the wave as read.
   if (read) save_reference_wave(m);
   else restore_reference_wave(m);
+  m.dif.NEWWAVE = read ? 1 : 0;
 }
 
 // The water level and tidal current of the step: each record is taken at
 // the first step that starts at or after its time and holds until the
 // next; after its last record a series starts again from its first.
 void series_of_the_step(Model& m) {
+  // Without a water-level series every step is a water-level update step.
+  m.dif.NEWWL = 1;
   if (m.spd.KTVAR == 1) {
     A2Dwl& w = m.dwl;
+    m.dif.NEWWL = 0;
     while (series_record_due(m.oth, w.TWL, w.DTWLTICKS)) {
       ++w.IWL;
       if (w.IWL > w.NWL + 1) w.IWL = 2;
+      m.dif.NEWWL = 1;
     }
   }
   if (m.cfg.ITIDE == 1) {
@@ -94,16 +100,18 @@ void write_snapshot(Model& m, int date, Ticks t) {
   m.oth.TSAVED = t;
 }
 
-// Wave transformation to breaking; false when the step has no transport.
+// Wave transformation to breaking; false when the step has no transport
+// (or the diffraction failed: KDERROR is then raised).
 bool transform_waves(Model& m) {
   set_step_wave(m);
+  if (m.spd.KTVAR == 1) breakwater_transmission(m);
   check_wave_balance(m);
   update_kap2n(m);
   evaluate_structure_states(m);
   shoreline_orientation(m);
   undiffracted_breaking(m);
   if (m.oth.WAVES_SEEN == 0) return false;
-  if (combine_breaking_waves(m) && m.cfg.IT == m.cfg.NTS) write_last_step_waves(m);
+  if (!combine_breaking_waves(m)) return false;
   breaking_kinematics(m);
   return true;
 }
@@ -129,6 +137,8 @@ bool time_step(Model& m) {
   // transport.
   const bool calm = is_calm_step(m);
   const bool transport = !calm && offshore_direction_ok(m) && transform_waves(m);
+  // The diffraction did not converge: the loop stops here.
+  if (m.dif.KDERROR == 1) return true;
   if (transport) {
     // The stability check settles the length of the step; the statistics
     // weigh the step's waves by it.
@@ -158,6 +168,9 @@ bool time_step(Model& m) {
     write_inlet_volume_records(m, c.NXTDAT);
   }
   const bool last = run_ended(o);
+  // The breaking waves of the last step, once the stability check has
+  // settled which step that is.
+  if (last && transport) write_last_step_waves(m);
 
   // Intermediate print at its date or step (not at the last step).
   if (o.NPRINT <= std::min(c.NOUT, dim::MAXPRINTS) &&
@@ -182,7 +195,7 @@ bool time_step(Model& m) {
 bool run_time_loop(Model& m) {
   Progress progress;
   while (!time_step(m)) progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.NXTDAT);
-  return true;
+  return m.dif.KDERROR == 0;
 }
 
 void end_of_run(Model& m, bool stopped_early) {
@@ -195,6 +208,7 @@ void end_of_run(Model& m, bool stopped_early) {
   }
   compute_mean_annual_transports(m);
   finish_wave_statistics(m);
+  finish_transmission_statistics(m);
   compute_volume_change(m);
   write_end_of_run_report(m);
   m.console(FreeRecord() << "<<<Simulation finished>>>");

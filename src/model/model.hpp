@@ -46,6 +46,7 @@ struct Model {
   A2Xrw xrw;              // wave stations and the reference wave
   A2Osw osw;              // offshore wave records and the wave of the step
   A2Other oth;            // shoreline, breaking waves, transport, volumes, clock
+  A2Dif dif;              // wave windows, diffraction and breakwater transmission
   TimeStepControl adapt;  // adaptive time step, as the reader hands it back
   BudgetDefs budget;      // sediment budget cells and arrows, as the reader hands them back
   // The files are not part of the state: a report is written through a

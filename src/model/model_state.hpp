@@ -675,4 +675,62 @@ struct A2Other {
   A2Other();
 };
 
+// a2dif: the wave windows between the diffracting structures, the
+// diffraction pass of every step and the breakwater transmission.
+//
+// A window is the gap between two consecutive diffraction sources (tips):
+// window w lies between tips w and w+1. Its coefficient TRANDB(w) (in
+// A2Spd) is 1 for open water, a breakwater's transmission coefficient
+// behind a breakwater, -1 for the zero-width gap of a groin or of two
+// coinciding tips, and 0 for a closed window.
+struct A2Dif {
+  // Windows 1..NWIN in the order the diffraction pass takes them: fully
+  // open and closed ones first, partially transmitting ones last
+  // (IWIND); the same without the closed ones, its tail 0 (IOWIND)
+  // [MAXTIPS].
+  Array1<int> IWIND{dim::MAXTIPS}, IOWIND{dim::MAXTIPS};
+  Array1<int> LAS{MAXWALLS};      // 1 at a wall 1..NX+1 where two tips coincide
+  int NOSTRUCT = 1;               // 1 when no unburied diffracting tip exists in the step
+
+  // Per tip 1..NTP: the wave at the tip in the step (wave number 1/m,
+  // height m, angle radians, group velocity m/s) and its wavelength LTP, m.
+  Array1<float> TIPK{dim::MAXTIPS}, TIPH{dim::MAXTIPS}, TIPZ{dim::MAXTIPS}, TIPCG{dim::MAXTIPS};
+  Array1<float> LTP{dim::MAXTIPS};
+  Array1<float> ZTIP{MAXWALLS};   // wave angle at a tip wall 1..NX+1, radians
+
+  // Per wall 1..NX+1, rewritten by every window of the step.
+  Array1<float> KDT{MAXWALLS};    // diffraction coefficient of the tip being processed
+  Array1<float> KDT1{MAXWALLS};   // coefficient of the window's other tip
+  Array1<float> ZGEOM{MAXWALLS};  // geometric angle from a tip to the breaking point, radians; -99 none
+  Array1<int> REG{MAXWALLS};      // shadow region: 0 lit, 1 first tip, 2 second tip, 12 both
+  Array1<float> RDY1{MAXWALLS}, RDY2{MAXWALLS};  // 1..0 as the shoreline nears the first / second tip
+  Array1<int> IBOUND{MAXWALLS};   // 1 at a breakwater-end groin wall claimed by a window in the step
+  // KDMAT(p, i): the coefficient of tip p (1..NTP) at wall i (1..NX+1), from
+  // the window for which p was the more open side. Sized from the counts of
+  // the run at set-up and zeroed once: a value not rewritten in a step is
+  // the one of an earlier step.
+  Array2<float> KDMAT;
+  Array1<int> GROINAT{MAXWALLS};  // number of the groin (1..NGR) on wall 1..NX+1; 0 none
+  Array1<double> XW{MAXWALLS};    // x of wall 1..NX+1 from wall 1, m
+
+  // Breakwater transmission, per breakwater 1..NDB [MAXBWLIST].
+  Array1<float> ADB{dim::MAXBWLIST};     // cross-section area, m2
+  Array1<float> AVGDDB{dim::MAXBWLIST};  // mean depth of its two tips, m
+  Array1<float> DBKRF{dim::MAXBWLIST};   // wave number at its reference point, 1/m
+  Array1<float> DBCGRF{dim::MAXBWLIST};  // group velocity at its reference point, m/s
+  Array1<float> SUMKTDB{dim::MAXBWLIST}; // sum of its coefficient over the steps counted
+  Array1<float> AVGKTDB{dim::MAXBWLIST}; // its mean coefficient, at the end of the run
+  Array1<float> DBKTMIN{dim::MAXBWLIST}, DBKTMAX{dim::MAXBWLIST};  // least and largest coefficient
+  int NKTSTEP = 0;       // steps that passed through the transmission update
+  int KTFIRST = 1;       // 1 until the first transmission update of the run
+  int KTUPDATE = 0;      // 1 when the coefficients were recomputed in the current step
+  // Update schedule: a new wave record was read in the current step; a new
+  // water-level record begins in it (every step without a water-level
+  // series).
+  int NEWWAVE = 0, NEWWL = 0;
+
+  int KDERROR = 0;       // 1 when the coefficient iteration did not converge: the loop stops
+  int LASTWAVES = 0;     // 1 once the last step's diffracted waves are printed
+};
+
 }  // namespace shoalix

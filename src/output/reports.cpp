@@ -552,7 +552,21 @@ void write_end_of_run_report(const Model& m) {
   m.io.print.flush();
 }
 
-// Filled in with the breakwater structures.
-void write_breakwater_kt_statistics(const Model&) {}
+void write_breakwater_kt_statistics(const Model& m) {
+  const A2Dif& d = m.dif;
+  const int n = m.spd.NDB;
+  auto values = [&](const char* label, const Array1<float>& v) {
+    FreeRecord rec;
+    rec << label;
+    for (int ib = 1; ib <= n; ++ib) rec << v(ib);
+    m.print(rec);
+  };
+  m.print_line("");
+  m.print(FreeRecord() << " DETACHED BREAKWATER KT STATISTICS: ");
+  values(" AVG KT VALUE(S)  = ", d.AVGKTDB);
+  values(" MAX KT VALUE(S)  = ", d.DBKTMAX);
+  values(" MIN KT VALUE(S)  = ", d.DBKTMIN);
+  m.print_line("");
+}
 
 }  // namespace shoalix

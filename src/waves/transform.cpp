@@ -1,10 +1,12 @@
 #include "waves/transform.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "model/model.hpp"
 #include "waves/brk.hpp"
+#include "waves/diffraction.hpp"
 #include "waves/disp.hpp"
 #include "waves/offin.hpp"
 
@@ -136,15 +138,6 @@ void undiffracted_breaking(Model& m) {
   }
 }
 
-void setup_windows(Model& m) {
-  // Without diffracting structures the tip list holds only the two grid
-  // ends: one open window over the whole coast.
-  A2Spd& s = m.spd;
-  s.NWIN = 1;
-  s.NWINOPEN = 1;
-  s.TRANDB(1) = 1.0f;
-}
-
 void HZSUM(Model& m, int k, int nwinopen, int i1, int i2) {
   A2Other& o = m.oth;
   const int nw = m.cfg.NX + 1;
@@ -174,6 +167,69 @@ void HZSUM(Model& m, int k, int nwinopen, int i1, int i2) {
 }
 
 namespace {
+
+// A breakwater's rule at wall i: waves transmitted through it (HBR scaled by
+// v, no angle) or blocked; either way no height-gradient transport there.
+void transmitted(A2Other& o, int i, float v) {
+  o.HB2(i) = o.HBR(i) * v;
+  o.ZB2(i) = 0.0f;
+  o.ITRAP(i) = 1;
+}
+void blocked(A2Other& o, int i) {
+  o.HB2(i) = 0.0f;
+  o.ZB2(i) = 0.0f;
+  o.ITRAP(i) = 1;
+}
+
+// Behind a breakwater that the shoreline has reached, the waves are those
+// transmitted through it (at least 0.1 of the undiffracted height), and none
+// between two tombolo cells or at a groin there.
+void breakwater_rules(Model& m) {
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  auto LDB = [&](int i) { return i >= 1 ? s.LDB(i) : ldb::NONE; };
+  for (int b = 1; b <= s.NDB; ++b) {
+    const int i1 = s.IXDBTP(1, b), i2 = s.IXDBTP(2, b);
+    if (!(i2 > i1)) continue;
+    const float v = std::max(s.TRANBW(b), 0.1f);
+    switch (s.IXDBTP(3, b)) {
+      case dbgroin::AT_END_TIP: {
+        bool f = false;
+        for (int i = i1; i <= i2 + 1; ++i) {
+          if (LDB(i - 1) == ldb::TOMBOLO) f = true;
+          if (LDB(i - 1) == ldb::TOMBOLO && (LDB(i) == ldb::TOMBOLO || s.LDG(i) == ldg::DIFFRACTING))
+            blocked(o, i);
+          else if (f && s.LDG(i) != ldg::DIFFRACTING)
+            transmitted(o, i, v);
+        }
+        break;
+      }
+      case dbgroin::AT_FIRST_TIP:
+        for (int i = i2 + 1; i >= i1; --i) {
+          if (LDB(i) != ldb::TOMBOLO) continue;
+          if (LDB(i - 1) == ldb::TOMBOLO || s.LDG(i) == ldg::DIFFRACTING) blocked(o, i);
+          else transmitted(o, i, v);
+        }
+        break;
+      case dbgroin::NONE: {
+        int j1 = 0, j2 = 0;
+        for (int i = i1; i <= i2; ++i)
+          if (LDB(i) == ldb::TOMBOLO) {
+            if (j1 == 0) j1 = i;
+            j2 = i;
+          }
+        if (j1 > 0 && j2 > j1)
+          for (int i = j1 + 1; i <= j2; ++i) {
+            if (LDB(i - 1) == ldb::TOMBOLO && LDB(i) == ldb::TOMBOLO) blocked(o, i);
+            else transmitted(o, i, v);
+          }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
 
 // Inlet rules of the smoothed field: no waves break on the walls inside an
 // inlet, and each mouth wall takes the smoothed wave of the beach wall
@@ -221,6 +277,7 @@ void smooth_breaking_field(Model& m) {
     }
   }
   if (s.NINL > 0) inlet_mouth_waves(m);
+  breakwater_rules(m);
   for (int i = 2; i <= nx; ++i) {
     o.HBTOT(i) = o.HB2(i);
     o.ZBTOT(i) = o.ZB2(i);
@@ -229,31 +286,9 @@ void smooth_breaking_field(Model& m) {
 
 }  // namespace
 
-bool combine_breaking_waves(Model& m) {
-  const A2Cfg& c = m.cfg;
-  A2Other& o = m.oth;
-  const int nw = c.NX + 1;
-  int k = 0;
-  for (int w = 1; w <= m.spd.NWIN; ++w) {
-    if (!(m.spd.TRANDB(w) > 0.01f)) continue;  // closed window
-    ++k;
-    // Without diffracting structures a window covers the whole coast and
-    // its breaking waves are the undiffracted ones; no waves break inside an
-    // inlet.
-    for (int i = 1; i <= nw; ++i) {
-      o.HB(i) = o.HBR(i);
-      o.ZB(i) = o.ZBR(i);
-      o.CGB(i) = o.CGBR(i);
-      if (i >= 2 && m.spd.LINL(i - 1) == 1 && m.spd.LINL(i) == 1) {
-        o.HB(i) = 0.0f;
-        o.CGB(i) = 0.0f;
-      }
-    }
-    HZSUM(m, k, m.spd.NWINOPEN, 1, nw);
-    if (k == m.spd.NWINOPEN) smooth_breaking_field(m);
-  }
-  return k >= 1 && k == m.spd.NWINOPEN;
-}
+void finish_breaking_field(Model& m) { smooth_breaking_field(m); }
+
+bool combine_breaking_waves(Model& m) { return diffract_windows(m); }
 
 void breaking_kinematics(Model& m) {
   A2Other& o = m.oth;

@@ -26,12 +26,16 @@ void shoreline_orientation(Model& m);
 // Undiffracted breaking (HBR, ZBR, KBR, CGBR) at every wall; raises the
 // run-long flag when a wall has a reference height above 0.
 void undiffracted_breaking(Model& m);
-// Window set-up: without diffracting structures the coast is one open window.
-void setup_windows(Model& m);
-// The window walk: the breaking waves of every open window combined by
-// energy (HZSUM) and smoothed into HBTOT, ZBTOT. Returns true when the
-// combined field was completed (the last open window was reached).
+// The window walk (waves/diffraction.hpp): the breaking waves of every open
+// window diffracted, combined by energy (HZSUM) and smoothed into HBTOT,
+// ZBTOT. Returns false when the diffraction coefficients did not converge
+// (the run then stops).
 bool combine_breaking_waves(Model& m);
+// The combined field after the last open window: smoothed next to groins
+// and tombolos (ITRAP cleared), the breakwater rules behind breakwaters the
+// shoreline has reached (ITRAP set there), copied into HBTOT, ZBTOT on
+// walls 2..NX.
+void finish_breaking_field(Model& m);
 // Group velocity CGTOT and wave number KBTOT at the depth HBTOT / GAMMA.
 void breaking_kinematics(Model& m);
 

@@ -35,7 +35,7 @@ const char* const kBreakwater =
 
 TEST(BreakwaterStates, LineRunsFromTipToTipThroughTheCellCentres) {
   SetUpModel k(coast(kBreakwater));
-  EXPECT_EQ(k.outcome.error, "ERROR: Not available in this version: detached breakwaters");
+  EXPECT_EQ(k.outcome.error, "");
   const A2Spd& s = k.m.spd;
   const A2Other& o = k.m.oth;
   // Slope 20 m over 100 m: 101, 103, ..., 119 at the cell centres.
@@ -160,7 +160,7 @@ TEST(BreakwaterStates, DiffractingGroinTipAgainstTheShoreline) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.y9 << " " << c.y10);
     SetUpModel k(coast("IXDG: 10\nYDG: 80\nDDG: 3\n"));
-    EXPECT_EQ(k.outcome.error, "ERROR: Not available in this version: diffracting groins");
+    EXPECT_EQ(k.outcome.error, "");
     k.m.oth.Y(9) = c.y9;
     k.m.oth.Y(10) = c.y10;
     evaluate_structure_states(k.m);
@@ -178,8 +178,7 @@ TEST(BreakwaterStates, BreakwaterDecidesTheStateOfAGroinAtItsFirstTip) {
   // not its own tip, once the shoreline stands between the two.
   SetUpModel k(coast(std::string("IXDG: 20\nYDG: 100\nDDG: 4\n") + kBreakwater));
   const A2Spd& s = k.m.spd;
-  EXPECT_EQ(k.outcome.error,
-            "ERROR: Not available in this version: diffracting groins, detached breakwaters");
+  EXPECT_EQ(k.outcome.error, "");
   EXPECT_EQ(s.IXDBTP(3, 1), dbgroin::AT_FIRST_TIP);
   EXPECT_EQ(s.LXTP(20), lxtp::START_WITH_GROIN);
   EXPECT_EQ(s.IGRTYP(1), igrtyp::FIRST_CELL_WALL);

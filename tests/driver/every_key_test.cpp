@@ -35,13 +35,11 @@ TEST(EveryKey, TheConfigurationUsesEveryKey) {
   for (const ConfigKey& k : config_keys()) EXPECT_EQ(used.count(k.name), 1u) << k.name;
 }
 
-// Every key is read, checked and set up: water levels, tidal currents and
-// the sediment budget run. Diffracting groins and detached breakwaters
-// still stop the run after the set-up, with exactly this message; once
-// their diffraction, transmission and shoreline solution are built, this
-// run must end with status 0 and a budget block in its print file, and the
-// expectation below changes to that.
-TEST(EveryKey, RunsUpToTheFeaturesStillMissing) {
+// Every key is read, checked and run: structures of every kind, fills,
+// bypassing, an inlet, water levels, tidal currents and the sediment
+// budget, in one run that must end with status 0, finite results and the
+// budget block in its print file.
+TEST(EveryKey, RunsToTheEnd) {
   test::TempDir dir;
   for (const auto& entry : fs::directory_iterator(kCase))
     if (entry.is_regular_file()) fs::copy_file(entry.path(), dir.path() / entry.path().filename());
@@ -49,18 +47,16 @@ TEST(EveryKey, RunsUpToTheFeaturesStillMissing) {
       "cd '" + dir.path().string() + "' && '" SHOALIX_EXE "' every_key.cfg > console.txt";
   const int status = std::system(command.c_str());
   const std::string console = dir.read("console.txt");
-  EXPECT_NE(status, 0);
+  EXPECT_EQ(status, 0) << console;
   EXPECT_NE(console.find("Reading WTRELFILE"), std::string::npos) << console;
   EXPECT_NE(console.find("Reading TCRNTFILE: "), std::string::npos) << console;
-  const auto lines = test::lines_of(console);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(trimmed(lines.back()),
-            "ERROR: Not available in this version: diffracting groins, detached breakwaters");
-  // The set-up went through: the run summary and the initial shoreline are
-  // in the print file, and no other stop came first.
+  EXPECT_NE(console.find("Model run completed"), std::string::npos) << console;
   const std::string print = dir.read("every_key.prt");
-  EXPECT_NE(print.find("INITIAL SHORELINE POSITION (M)"), std::string::npos);
   EXPECT_EQ(test::count_of(print, " ERROR"), 0) << print;
+  EXPECT_NE(print.find("TORV OUTPUT"), std::string::npos);
+  EXPECT_EQ(print.find("NaN"), std::string::npos);
+  EXPECT_EQ(print.find("nan"), std::string::npos);
+  EXPECT_EQ(print.find("inf"), std::string::npos);
 }
 
 }  // namespace

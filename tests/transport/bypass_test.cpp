@@ -246,10 +246,10 @@ test::Coast structure_coast(const std::string& lines) {
   return c;
 }
 
-TEST(GroinSetUp, GroinWallsAreMarkedAndDiffractingGroinsStillStopTheRun) {
+TEST(GroinSetUp, GroinWallsAreMarked) {
   test::SetUpModel k(structure_coast("IXDG: 20\nYDG: 150\nDDG: 3\nPDG: 0.1\n"
                                      "IXNDG: 40\nYNDG: 150\nPNDG: 0.2\n"));
-  EXPECT_EQ(k.outcome.error, "ERROR: Not available in this version: diffracting groins");
+  EXPECT_EQ(k.outcome.error, "");
   const A2Spd& s = k.m.spd;
   const int expected[][2] = {{18, ldg::OPEN},
                              {19, ldg::NEXT_TO_DIFFRACTING},
@@ -290,7 +290,7 @@ TEST(GroinSetUp, NonDiffractingGroinReachingABreakwaterStopsTheRun) {
       EXPECT_EQ(print[print.size() - 2], "  ERROR. GROIN CONNECTED TO DETACHED BREAKWATER MUST BE");
       EXPECT_EQ(print.back(), "  CLASSIFIED AS A DIFFRACTING GROIN. PLEASE CHANGE YOUR .spd FILE.");
     } else {
-      EXPECT_EQ(k.outcome.error, "ERROR: Not available in this version: detached breakwaters");
+      EXPECT_EQ(k.outcome.error, "");
     }
   }
 }

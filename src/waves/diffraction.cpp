@@ -1,0 +1,766 @@
+#include "waves/diffraction.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/model.hpp"
+#include "waves/dispersion_poly.hpp"
+#include "waves/snell.hpp"
+#include "waves/sparam.hpp"
+#include "waves/transform.hpp"
+#include "waves/window.hpp"
+
+namespace shoalix {
+
+namespace {
+
+constexpr int LEFT_END = -1;
+constexpr int RIGHT_END = -2;
+constexpr float HALF_PI = 1.5707964f;
+constexpr int MAX_PASSES = 75;  // the coefficient iteration gives up at this pass
+
+// A groin wall: a diffracting groin, active or at the shoreline (the grid
+// ends are none).
+bool groin_wall(const A2Spd& s, int i) {
+  return i >= 1 && (s.LDG(i) == ldg::DIFFRACTING || s.LDG(i) == ldg::INACTIVE);
+}
+
+// What one window holds from its first side to its second.
+struct WindowPass {
+  int t = 0;            // window number
+  float ktw = 0.0f;     // window coefficient
+  int i1 = 1, i2 = 1;   // walls the window covers
+  float theta1 = 0.0f;  // wave angle at the first tip, or -999 (no shadow from it)
+  int W1 = 0;           // wall of the first tip (-1 the left grid end)
+  float c1 = 0.0f;      // neighbour coefficient of the first side
+  float k1 = 0.0f;      // wave number at the first tip
+  float c2 = 0.0f;      // neighbour coefficient of the second side
+  float k2 = 0.0f;      // wave number at the second tip
+};
+
+// One side of a window: its tip and what KDGODA works with.
+struct Side {
+  int q = 1;            // side 1 (the window's left tip) or 2 (its right tip)
+  int p = 1;            // tip
+  int c = 0;            // the tip's wall (-1, -2 the grid ends)
+  float theta = 0.0f;   // wave angle at the tip, radians (999 no shadow from it)
+  float d = 0.0f;       // depth at the tip
+  float H = 0.0f;       // wave height at the tip
+  float smax = 1.0f, smaxw = 1.0f;
+  float gtip = 0.0f;
+  float ktn = 0.0f;     // coefficient of the neighbouring window on this side
+  int F = 0;            // 1 when this window is more open than its neighbour
+};
+
+// The shoreline at wall Z (the cells beside it, or the end cell).
+float shore_at_wall(const Model& m, int Z) {
+  const int nx = m.cfg.NX;
+  if (Z <= 1) return static_cast<float>(m.oth.Y(1));
+  if (Z >= nx + 1) return static_cast<float>(m.oth.Y(nx));
+  return static_cast<float>((m.oth.Y(Z - 1) + m.oth.Y(Z)) / 2.0);
+}
+
+// Signed alongshore distance from wall a to wall b, m.
+float distance(const A2Dif& d, int a, int b) { return static_cast<float>(d.XW(b) - d.XW(a)); }
+
+// Sum of the cell widths of cells a..b-1.
+float width(const A2Dif& d, int a, int b) { return b > a ? distance(d, a, b) : 0.0f; }
+
+// The burial state and the wave at every tip of the step.
+void tip_waves(Model& m) {
+  const A2Spd& s = m.spd;
+  A2Dif& d = m.dif;
+  const A2Xrw& x = m.xrw;
+  const A2Other& o = m.oth;
+  d.NOSTRUCT = 1;
+  for (int t = 1; t <= s.NTP; ++t)
+    if (s.IXTP(t) >= 1 && s.IBURYTP(t) != 1) d.NOSTRUCT = 0;
+  if (d.NOSTRUCT == 1) return;
+  const float cg0 = m.cfg.GRAV / (2.0f * o.OMEGA);
+  for (int t = 1; t <= s.NTP; ++t) {
+    const int c = s.IXTP(t);
+    if (c < 1) continue;
+    if (t > 1 && s.IXTP(t - 1) == c) {
+      // The same wall as the tip before: the same wave.
+      d.TIPK(t) = d.TIPK(t - 1);
+      d.TIPH(t) = d.TIPH(t - 1);
+      d.TIPZ(t) = d.TIPZ(t - 1);
+      d.TIPCG(t) = d.TIPCG(t - 1);
+    } else {
+      const float h = s.DTP(t);
+      // From deep water to a tip beyond the reference depth, else from the
+      // reference point.
+      const SnellResult w =
+          h > x.DRF(c) ? SNELL(o.AKDEEP, m.osw.HOFF, o.THETA0, cg0, o.ZOC(c), h, o.OMEGA, o.AKDEEP)
+                       : SNELL(x.KRF(c), x.HRF(c), x.ZRF(c), x.CGRF(c), o.ZOC(c), h, o.OMEGA,
+                               o.AKDEEP);
+      d.TIPK(t) = w.K2;
+      d.TIPH(t) = w.H2;
+      d.TIPZ(t) = w.THETA2;
+      d.TIPCG(t) = w.CG2;
+      d.ZTIP(c) = w.THETA2;
+    }
+    d.LTP(t) = 2.0f * m.cfg.PI / d.TIPK(t);
+  }
+}
+
+// The diffraction of one side of window `win` (KDGODA). Returns false when
+// the coefficient iteration did not converge.
+class Kdgoda {
+ public:
+  Kdgoda(Model& m, WindowPass& win, Side& side)
+      : m_(m), s_(m.spd), d_(m.dif), o_(m.oth), win_(win), sd_(side), nx_(m.cfg.NX) {}
+
+  bool run();
+
+ private:
+  void set_up();
+  bool grid_ends_and_attached_breakwaters();
+  int start_wall() const;
+  void sweep(int from, int to, int step, int sweep_no);
+  void dark_wall(int Z, int sweep_no, int& e);
+  // Lit wall Z; returns true when the sweep goes dark after it.
+  bool lit_wall(int Z, int sweep_no);
+  bool iterate(int Z, float x);
+  void near_tip(int Z, int sweep_no);
+  void near_structure(int Z, float V, float y);
+  void store(int Z, float x, int sweep_no);
+  void combine(int Z, float x, int sweep_no);
+  void geometry(int Z, float x);
+  float neighbour(int t) const { return t >= 1 && t <= s_.NWIN ? s_.TRANDB(t) : 1.0f; }
+
+  Model& m_;
+  A2Spd& s_;
+  A2Dif& d_;
+  A2Other& o_;
+  WindowPass& win_;
+  Side& sd_;
+  const int nx_;
+  float R_ = 1.0f;      // ratio of the spreading parameters
+  float Htip_ = 0.0f;   // breaking height at the tip wall (reduced in the surf zone)
+  int own_ = 1, oth_ = 1;
+  int S_ = 1;           // start wall of the sweeps
+  bool error_ = false;
+  float last_y_ = 0.0f;  // distance to the breaker line in the last pass of the iteration
+  float last_V_ = 0.0f;  // angle into the lit zone in that pass
+};
+
+bool Kdgoda::run() {
+  set_up();
+  if (!grid_ends_and_attached_breakwaters()) return true;
+  S_ = start_wall();
+  sweep(S_, win_.i2, 1, 1);
+  if (error_) return false;
+  sweep(S_, win_.i1, -1, 2);
+  if (error_) return false;
+  if (sd_.q == 2) {
+    for (int i = 1; i <= win_.i1 - 1; ++i) o_.HB(i) = 0.0f;
+    for (int i = win_.i2 + 1; i <= nx_ + 1; ++i) o_.HB(i) = 0.0f;
+  }
+  return true;
+}
+
+void Kdgoda::set_up() {
+  const int c = sd_.c;
+  R_ = sd_.smax / sd_.smaxw;
+  if (sd_.q == 1) {
+    win_.theta1 = sd_.theta;
+    win_.W1 = c;
+    win_.c1 = sd_.ktn;
+  } else {
+    win_.c2 = sd_.ktn;
+  }
+  Array1<float>& rdy = sd_.q == 1 ? d_.RDY1 : d_.RDY2;
+  rdy.fill(1, nx_ + 1, 1.0f);
+
+  if (c >= 1) {
+    const TipBreaking tb = tip_breaking(o_.HB(c), m_.cfg.GAMMA, sd_.d, sd_.smax, sd_.smaxw);
+    R_ = tb.R;
+    Htip_ = tb.Htip;
+  } else {
+    Htip_ = 0.0f;
+  }
+
+  if (sd_.q == 1) {
+    d_.KDT.fill(1, nx_ + 1, 0.0f);
+    d_.KDT1.fill(1, nx_ + 1, 0.0f);
+  }
+
+  // The walls of the two tips, and the window's range between the groin
+  // walls met beyond them.
+  if (sd_.q == 1) {
+    own_ = std::max(c, 1);
+    oth_ = s_.IXTP(std::min(sd_.p + 1, s_.NTP));
+  } else {
+    own_ = std::max(s_.IXTP(sd_.p - 1), 1);
+    oth_ = c;
+  }
+  if (oth_ == RIGHT_END) oth_ = nx_ + 1;
+  if (sd_.q == 1) {
+    win_.i1 = 1;
+    for (int i = std::min(own_, nx_ + 1); i >= 1; --i)
+      if (groin_wall(s_, i)) {
+        win_.i1 = i;
+        break;
+      }
+    win_.i2 = nx_ + 1;
+    for (int i = std::max(oth_, 1); i <= nx_ + 1; ++i)
+      if (groin_wall(s_, i)) {
+        win_.i2 = i;
+        break;
+      }
+  }
+}
+
+// The grid ends and a breakwater whose tip touches the shoreline shed no
+// shadow; false when this side is then done.
+bool Kdgoda::grid_ends_and_attached_breakwaters() {
+  const int c = sd_.c;
+  if (c == LEFT_END) {
+    d_.KDT1.fill(1, win_.i2, 1.0f);
+    win_.theta1 = -999.0f;
+    return false;
+  }
+  if (c == RIGHT_END) {
+    d_.KDT.fill(win_.i1, nx_ + 1, 1.0f);
+    sd_.theta = 999.0f;
+  }
+  const int b = sd_.q == 1 ? c - 1 : c;
+  if (b >= 1 && b <= nx_ && (s_.LDB(b) == ldb::SEAWARD || s_.LDB(b) == ldb::TOMBOLO) &&
+      o_.DBY(b) - o_.Y(b) < 0.02) {
+    if (sd_.q == 1 && sd_.theta <= 0.0f) {
+      d_.KDT1.fill(c, win_.i2, 1.0f);
+      win_.theta1 = -999.0f;
+      return false;
+    }
+    if (sd_.q == 2 && sd_.theta >= 0.0f) {
+      d_.KDT.fill(win_.i1, c, -1.0f);
+      sd_.theta = 999.0f;
+    }
+  }
+  return true;
+}
+
+int Kdgoda::start_wall() const {
+  const int c = sd_.c;
+  if (c == 1) return 2;
+  if (c == nx_ + 1 || c == RIGHT_END) return nx_;
+  if (groin_wall(s_, c)) return sd_.q == 1 ? c + 1 : c - 1;
+  return c;
+}
+
+void Kdgoda::sweep(int from, int to, int step, int sweep_no) {
+  bool dark = false;
+  int e = -1;  // breakwater-end mark of the dark walls
+  for (int Z = from; step > 0 ? Z <= to : Z >= to; Z += step) {
+    if (dark) {
+      dark_wall(Z, sweep_no, e);
+    } else {
+      dark = lit_wall(Z, sweep_no);
+    }
+    if (error_) return;
+  }
+}
+
+void Kdgoda::dark_wall(int Z, int sweep_no, int& e) {
+  if (e != 999) e = -1;
+  if (s_.LDG(Z) == ldg::DIFFRACTING && d_.GROINAT(Z) > 0) {
+    e = s_.IGRTYP(d_.GROINAT(Z));
+    if ((sweep_no == 1 && e == igrtyp::END_WALL) || (sweep_no == 2 && e == igrtyp::FIRST_CELL_WALL)) {
+      // A groin at a breakwater's end: the first window that reaches it
+      // claims it.
+      if (d_.IBOUND(Z) == 0) {
+        d_.KDT(Z) = 1.0f;
+        e = 999;
+        if (sd_.q == 2) d_.IBOUND(Z) = 1;
+      } else {
+        o_.HB(Z) = 0.0f;
+        d_.KDT(Z) = 0.0f;
+      }
+    }
+    if (e == igrtyp::END_AND_FIRST) {
+      o_.HB(Z) = 0.0f;
+      d_.KDT(Z) = 0.0f;
+    }
+  }
+  if (e < 0) o_.HB(Z) = 0.0f;
+  if (e == 999) store(Z, sd_.c >= 1 ? distance(d_, sd_.c, Z) : 0.0f, sweep_no);
+}
+
+bool Kdgoda::lit_wall(int Z, int sweep_no) {
+  const int c = sd_.c;
+  const int t = win_.t;
+  const int q = sd_.q;
+  float x = c >= 1 ? distance(d_, c, Z) : 0.0f;
+  int g = 0;
+
+  // Tombolo walls darken the sweep behind them.
+  bool skip_marks = false;
+  if (sweep_no == 1 && Z > 1 && Z >= oth_) {
+    if (s_.LDB(Z - 1) == ldb::TOMBOLO) {
+      o_.HB(Z) = 0.0f;
+      return true;
+    }
+    skip_marks = true;
+  }
+  if (!skip_marks && sweep_no == 2 && s_.LDB(Z) == ldb::TOMBOLO && Z <= own_) {
+    if (Z != S_) {
+      o_.HB(Z) = 0.0f;
+      return true;
+    }
+    return false;
+  }
+
+  if (!skip_marks) {
+    // A wall marked behind an attached breakwater is lit.
+    if (q == 2 && d_.KDT(Z) == -1.0f) {
+      d_.KDT(Z) = 1.0f;
+      store(Z, x, sweep_no);
+      return false;
+    }
+    // A groin tip beside a groin window: the lee side of the groin.
+    if (groin_wall(s_, c)) {
+      if (q == 1 && sd_.theta > -180.0f && sd_.theta <= 0.0f && t > 1 && s_.TRANDB(t - 1) < 0.0f) {
+        d_.KDT1(Z) = 1.0f;
+        g = 1;
+      } else if (q == 2 && sd_.theta >= 0.0f && sd_.theta < 180.0f && t < s_.NWIN &&
+                 s_.TRANDB(t + 1) < 0.0f) {
+        d_.KDT(Z) = 1.0f;
+        g = 2;
+      }
+    }
+  }
+
+  // No waves break inside an inlet.
+  if (Z > 1 && s_.LINL(Z - 1) == 1 && s_.LINL(Z) == 1) {
+    if (q == 1) {
+      d_.KDT1(Z) = 0.0f;
+    } else {
+      d_.KDT(Z) = 0.0f;
+      o_.HB(Z) = 0.0f;
+      o_.CGB(Z) = 0.0f;
+      combine(Z, x, sweep_no);
+    }
+    return false;
+  }
+
+  bool goes_dark = false;
+  if (groin_wall(s_, Z)) {
+    goes_dark = true;
+    if (Z == c) {
+      if (q == 1 && neighbour(t - 1) < 0.0f) {
+        d_.KDT1(Z) = 1.0f;
+        combine(Z, 0.0f, sweep_no);
+        return true;
+      }
+      if (q == 2 && neighbour(t + 1) < 0.0f) {
+        d_.KDT(Z) = 1.0f;
+        combine(Z, 0.0f, sweep_no);
+        return true;
+      }
+    }
+  }
+
+  if (sweep_no == 2 && Z == S_) return goes_dark;
+
+  if (g == 1) {
+    if (win_.ktw < 0.99f) store(Z, x, sweep_no);
+    return goes_dark;
+  }
+  if (c == RIGHT_END || g == 2) {
+    combine(Z, x, sweep_no);
+    return goes_dark;
+  }
+  if (sd_.F == 0) {
+    store(Z, x, sweep_no);
+    return goes_dark;
+  }
+
+  if (!iterate(Z, x)) return true;
+  near_tip(Z, sweep_no);
+  if (last_y_ > 0.0f && win_.ktw == 1.0f && c >= 1 && d_.LAS(c) != 1)
+    near_structure(Z, last_V_, last_y_);
+  store(Z, x, sweep_no);
+  return goes_dark;
+}
+
+// The coefficient at wall Z, iterated with the breaker line it moves.
+bool Kdgoda::iterate(int Z, float x) {
+  const int p = sd_.p;
+  const float gamma = m_.cfg.GAMMA;
+  const float ys = shore_at_wall(m_, Z);
+  float kd = 1.0f, kd_prev = 1.0f;
+  float y = 0.0f, V = 0.0f;
+  for (int n = 1;; ++n) {
+    if (n == MAX_PASSES) {
+      report(m_, Msg::KdNotConverged);
+      d_.KDERROR = 1;
+      error_ = true;
+      return false;
+    }
+    y = (s_.YTP(p) - ys) * (1.0f - kd * Htip_ / gamma / sd_.d);
+    if (std::fabs(y) < 0.01f) y = 0.01f;
+    float a = std::atan(x / y);
+    if (sd_.q == 1) {
+      if (a < 0.0f && x > 0.0f) a = HALF_PI - a;
+      else if (a > 0.0f && x < 0.0f) a = -HALF_PI;
+      V = a - sd_.theta;
+    } else {
+      if (a < 0.0f && x > 0.0f) a = HALF_PI;
+      else if (a > 0.0f && x < 0.0f) a = -HALF_PI - a;
+      V = sd_.theta - a;
+    }
+    V = std::min(V, 6.0f);
+    float KD = kd_of_angle(R_, V);
+    const int tn = sd_.q == 1 ? win_.t - 1 : win_.t + 1;
+    const bool neighbour_groin = sd_.q == 1 ? win_.t > 1 && neighbour(tn) < 0.0f
+                                            : tn <= s_.NWIN && neighbour(tn) < 0.0f;
+    if (s_.LDG(sd_.c) == ldg::DIFFRACTING && neighbour_groin) KD = kd_at_groin(KD, sd_.gtip, sd_.ktn);
+    d_.KDT(Z) = KD;
+    if (std::fabs(kd_prev - KD) * Htip_ <= 0.025f) break;
+    // Relaxed toward the new value, more strongly as the passes go on.
+    if (n <= 4) kd = KD;
+    else if (n <= 9) kd = (3.0f * kd + KD) / 4.0f;
+    else {
+      const float w = static_cast<float>(std::min(n, 70) / 10 + 3);
+      kd = (w * kd + KD) / (w + 1.0f);
+    }
+    kd_prev = KD;
+  }
+  last_y_ = y;
+  last_V_ = V;
+  return true;
+}
+
+// Close to the tip's own line the shoreline sees the undiffracted wave.
+void Kdgoda::near_tip(int Z, int sweep_no) {
+  if (sd_.q != sweep_no) return;
+  const float dy = std::max(s_.YTP(sd_.p) - static_cast<float>(o_.Y(std::min(Z, nx_))), 0.0f);
+  const float h = d_.LTP(sd_.p) / 2.0f;
+  if (dy <= h) {
+    const float rho = dy / h;
+    (sd_.q == 1 ? d_.RDY1 : d_.RDY2)(Z) = rho;
+    d_.KDT(Z) = (1.0f - rho) + d_.KDT(Z) * rho;
+  }
+}
+
+// A neighbouring structure close by on the window side changes the
+// coefficient: raised toward 1 where it reflects waves in, lowered where it
+// shelters.
+void Kdgoda::near_structure(int Z, float V, float y) {
+  const int p = sd_.p;
+  const int t = win_.t;
+  const float th = sd_.theta;
+  float sgeo = 0.0f, G = 0.0f;
+  if (sd_.q == 1) {
+    if (!(t == 1 || s_.TRANDB(t - 1) >= 0.0f) || p <= 1) return;
+    const int cn = s_.IXTP(p - 1);
+    if (cn < 1 || d_.LAS(cn) == 1) return;
+    sgeo = std::tan(-th) + std::tan(th + V);
+    G = width(d_, cn, sd_.c);
+  } else {
+    if (!(t == s_.NWIN || s_.TRANDB(t + 1) >= 0.0f) || p >= s_.NTP) return;
+    const int cn = s_.IXTP(p + 1);
+    if (cn < 1 || d_.LAS(cn) == 1) return;
+    sgeo = std::tan(th) + std::tan(V - th);
+    G = width(d_, sd_.c, cn);
+  }
+  float r = G > 0.0f ? sgeo * y / G : 0.0f;
+  r = std::max(-1.0f, std::min(1.0f, r));
+  float& kd = d_.KDT(Z);
+  if (r > 0.0f) {
+    const float f = std::pow(r, 0.33f) - 2.0f * r + 1.0f;
+    kd = std::max(kd, std::sqrt(std::max(0.0f, 1.0f - f * f * (1.0f - kd * kd))));
+  } else if (r < 0.0f) {
+    const float f = 2.0f * r + std::pow(-r, 0.33f) + 1.0f;
+    if (f < 1.0f) kd *= f;
+  }
+}
+
+void Kdgoda::store(int Z, float x, int sweep_no) {
+  if (sd_.q == 1) {
+    d_.KDT1(Z) = d_.KDT(Z);
+    if (sd_.F == 1) d_.KDMAT(sd_.p, Z) = d_.KDT(Z);
+    return;
+  }
+  combine(Z, x, sweep_no);
+}
+
+void Kdgoda::combine(int Z, float x, int sweep_no) {
+  if (sd_.q == 1) return;
+  const int p = sd_.p;
+  const int c = sd_.c;
+  const int prev = s_.IXTP(p - 1);
+  if (sd_.F == 1) {
+    d_.KDMAT(p, Z) = d_.KDT(Z);
+  } else if (c != RIGHT_END && prev >= 1) {
+    d_.KDT(Z) = kd_complement(d_.KDMAT(p, Z));
+    if (d_.LAS(prev) != 1) d_.KDT1(Z) = kd_complement(d_.KDMAT(p - 1, Z));
+  }
+  if (!(sd_.F == 0 && c != RIGHT_END && prev >= 1) && win_.ktw <= 0.99f &&
+      (c == RIGHT_END || (c >= 1 && s_.LDG(c) == ldg::DIFFRACTING)))
+    d_.KDT1(Z) = kd_complement(d_.KDMAT(p - 1, Z));
+  o_.HB(Z) = d_.KDT(Z) * d_.KDT1(Z) * o_.HB(Z);
+  if (win_.ktw <= 0.99f) o_.HB(Z) *= win_.ktw;
+  if (groin_wall(s_, Z) && ((Z == win_.i1 && Z != 1 && d_.ZTIP(Z) > 0.0f) ||
+                            (Z == win_.i2 && Z != nx_ + 1 && d_.ZTIP(Z) <= 0.0f))) {
+    o_.HB(Z) = 0.0f;
+    return;
+  }
+  if (!(sweep_no == 2 && Z == S_)) geometry(Z, x);
+}
+
+// The shadow region of wall Z with the geometric angle from the tip(s) to
+// its breaking point. (The group velocity at the window's breaking depth is
+// not formed: nothing reads it; the transport takes CGTOT of the combined
+// field.)
+void Kdgoda::geometry(int Z, float x) {
+  const float gamma = m_.cfg.GAMMA;
+  const float ys = shore_at_wall(m_, Z);
+  float a = 0.0f;
+  if (sd_.c != RIGHT_END) {
+    float y = (s_.YTP(sd_.p) - ys) * (1.0f - o_.HB(Z) / gamma / sd_.d);
+    if (std::fabs(y) < 0.01f) y = 0.01f;
+    a = std::atan(x / y);
+    if (a < 0.0f && x > 0.0f) a = HALF_PI;
+    else if (a > 0.0f && x < 0.0f) a = -HALF_PI - a;
+  }
+  if (win_.W1 >= 0) {
+    const int p1 = sd_.p - 1;
+    const float x1 = distance(d_, win_.W1, Z);
+    const float d1 = s_.DTP(p1);
+    float y1 = (s_.YTP(p1) - ys) * (d1 > 0.0f ? 1.0f - o_.HB(Z) / gamma / d1 : 1.0f);
+    if (std::fabs(y1) < 0.01f) y1 = 0.01f;
+    float b = std::atan(x1 / y1);
+    if (b < 0.0f && x1 > 0.0f) b = HALF_PI - b;
+    else if (b > 0.0f && x1 < 0.0f) b = -HALF_PI;
+    const bool shade_here = a > sd_.theta;
+    const bool shade_first = b < win_.theta1;
+    if (!shade_here && shade_first) {
+      d_.REG(Z) = 1;
+      d_.ZGEOM(Z) = b;
+    } else if (!shade_here) {
+      d_.REG(Z) = 0;
+      d_.ZGEOM(Z) = -99.0f;
+    } else if (!shade_first) {
+      d_.REG(Z) = 2;
+      d_.ZGEOM(Z) = a;
+    } else {
+      d_.REG(Z) = 12;
+      d_.ZGEOM(Z) = (a + b) / 2.0f;
+    }
+  } else if (a > sd_.theta) {
+    d_.REG(Z) = 2;
+    d_.ZGEOM(Z) = a;
+  } else {
+    d_.REG(Z) = 0;
+    d_.ZGEOM(Z) = -99.0f;
+  }
+}
+
+// ZBREAK: the diffracted waves of the window refracted to breaking over
+// the local shoreline, from the tip they turn around (or the undiffracted
+// wave where lit).
+void ZBREAK(Model& m, const WindowPass& win) {
+  const A2Spd& s = m.spd;
+  A2Dif& d = m.dif;
+  A2Other& o = m.oth;
+  const float gamma = m.cfg.GAMMA;
+  const float ak = o.AKDEEP;
+  for (int i = win.i1; i <= win.i2; ++i) {
+    if (o.HB(i) <= 0.01f) {
+      o.HB(i) = 0.0f;
+      o.ZB(i) = 0.0f;
+      continue;
+    }
+    float l = o.ZB(i), h = o.KBR(i);
+    switch (d.REG(i)) {
+      case 1: {
+        const float r = d.RDY1(i);
+        d.ZGEOM(i) = d.ZGEOM(i) * r + o.ZB(i) * (1.0f - r);
+        l = d.ZGEOM(i);
+        h = win.k1 * r + o.KBR(i) * (1.0f - r);
+        if (win.t > 1 && s.TRANDB(win.t - 1) < 0.0f && win.c1 < 0.0f) {
+          const float P = std::pow(-win.c1, 0.2f);
+          l = d.ZGEOM(i) * (1.0f - P) + o.ZB(i) * P;
+          h = win.k1 * (1.0f - P) + o.KBR(i) * P;
+        }
+        break;
+      }
+      case 2: {
+        const float r = d.RDY2(i);
+        d.ZGEOM(i) = d.ZGEOM(i) * r + o.ZB(i) * (1.0f - r);
+        l = d.ZGEOM(i);
+        h = win.k2 * r + o.KBR(i) * (1.0f - r);
+        if (win.t < s.NWIN && s.TRANDB(win.t + 1) < 0.0f && win.c2 < 0.0f) {
+          const float P = std::pow(-win.c2, 0.2f);
+          l = d.ZGEOM(i) * (1.0f - P) + o.ZB(i) * P;
+          h = win.k2 * (1.0f - P) + o.KBR(i) * P;
+        }
+        break;
+      }
+      case 12:
+        l = d.ZGEOM(i);
+        h = 0.5f * (win.k1 + win.k2);
+        break;
+      default:
+        break;
+    }
+    float mz = o.ZSC(i);
+    if (mz >= 900.0f) mz -= 999.0f;
+    const float db = o.HB(i) / gamma;
+    const float y = ak * db;
+    const float kb = std::sqrt(ak * (y + 1.0f / dispersion_p(y)) / db);
+    const bool held = s.LDG(i) == ldg::DIFFRACTING &&
+                      ((i == win.i1 && d.REG(i) == 1) || (i == win.i2 && d.REG(i) == 2));
+    if (!held && h <= kb) o.ZB(i) = std::asin(h * std::sin(l - mz) / kb) + mz;
+  }
+}
+
+// The tip of side q of window w and what the diffraction of that side
+// needs; false when the tip list has no tip there.
+bool side_tip(Model& m, const WindowPass& win, int q, Side& sd) {
+  const A2Spd& s = m.spd;
+  const A2Dif& d = m.dif;
+  const A2Other& o = m.oth;
+  int p = win.t + q - 1;
+  while (p < s.NTP && s.IBURYTP(p) == 1) ++p;
+  sd.q = q;
+  sd.p = p;
+  sd.c = s.IXTP(p);
+  sd.d = s.DTP(p);
+  if (sd.c >= 0) {
+    sd.theta = d.TIPZ(p);
+    sd.H = d.TIPH(p);
+    const SparamResult sp = SPARAM(sd.d, o.OMEGA);
+    sd.smax = sp.SMAX;
+    sd.smaxw = sp.SMAXW;
+    sd.gtip = GTIP(m, sd.c, sd.H, sd.theta, s.YTP(p));
+  } else {
+    sd.smax = sd.smaxw = 1.0f;
+    sd.theta = 0.0f;
+    sd.H = 0.0f;
+    sd.gtip = 0.0f;
+  }
+  return true;
+}
+
+// The coefficient of the window beside side q (w-1 or w+1), as the tip's
+// state makes it.
+float neighbour_coefficient(const Model& m, const WindowPass& win, const Side& sd) {
+  const A2Spd& s = m.spd;
+  if (sd.c < 1) return win.ktw;
+  const int tn = sd.q == 1 ? win.t - 1 : win.t + 1;
+  float ktn = tn >= 1 && tn <= s.NWIN ? s.TRANDB(tn) : win.ktw;
+  if (s.IBURYTP(sd.p) == 1 || s.LDG(sd.c) == ldg::UNDER_BREAKWATER ||
+      (sd.c <= m.cfg.NX && s.LDB(sd.c) == ldb::BURIED))
+    ktn = 1.0f;
+  if (s.LDG(sd.c) == ldg::DIFFRACTING && ktn < 0.0f) {
+    const int j = m.dif.GROINAT(sd.c);
+    ktn = j > 0 ? -s.PERM(j) : ktn;
+  }
+  return ktn;
+}
+
+}  // namespace
+
+float kd_of_angle(float R, float V) {
+  // tanh(R V) from one exponential; V <= 6 and R <= 3.3 (SMAX 10..100)
+  // keep it finite.
+  const float e2 = std::exp(2.0f * R * V);
+  const float T = (e2 - 1.0f) / (e2 + 1.0f);
+  return std::sqrt(0.5f * (1.0f + T));
+}
+
+float kd_complement(float kd) { return std::sqrt(std::max(0.0f, 1.0f - kd * kd)); }
+
+TipBreaking tip_breaking(float HBc, float gamma, float d, float smax, float smaxw) {
+  const float db = HBc / gamma;
+  if (db >= d) return {15.0f / 9.3f, HBc * (0.9f * d / db)};
+  return {smax / smaxw, HBc};
+}
+
+float kd_at_groin(float kd, float gtip, float ktn) {
+  const float c = gtip - ktn * (1.0f - gtip);
+  return std::sqrt(kd * kd * (1.0f - c) + c);
+}
+
+float GTIP(const Model& m, int c, float H, float theta, float ytp) {
+  const A2Spd& s = m.spd;
+  const A2Other& o = m.oth;
+  const int nx = m.cfg.NX;
+  if (c < 1 || c > nx + 1 || !(s.LDG(c) == ldg::DIFFRACTING || s.LDG(c) == ldg::INACTIVE))
+    return 0.0f;
+  const float Hc = 1.27f * H / m.cfg.GAMMA;
+  auto Yf = [&](int i) { return static_cast<float>(o.Y(i)); };
+  float yl = c <= 2 ? m.cfg.LGROINY : ytp - (Yf(c - 1) + 0.5f * (Yf(c - 1) - Yf(c - 2)));
+  float yr = c > nx - 1 ? m.cfg.RGROINY : ytp - (Yf(c) + 0.5f * (Yf(c) - Yf(c + 1)));
+  yl = std::max(yl, 0.0f);
+  yr = std::max(yr, 0.0f);
+  const float rel = theta - o.ZSC(c);
+  const float level = water_level_of_step(m);
+  float dG = 999.0f;
+  if (rel > 0.0f) dG = m.cfg.APROF * std::pow(yl, 0.667f) + level;
+  else if (rel < 0.0f) dG = m.cfg.APROF * std::pow(yr, 0.667f) + level;
+  float g = Hc > 0.01f ? 1.0f - dG / Hc : 0.0f;
+  if (dG > Hc) g = 0.0f;
+  return std::min(g, 1.0f);
+}
+
+bool diffract_windows(Model& m) {
+  A2Spd& s = m.spd;
+  A2Dif& d = m.dif;
+  A2Other& o = m.oth;
+  const int nx = m.cfg.NX;
+  const int nw = nx + 1;
+
+  tip_waves(m);
+  d.IBOUND.fill(1, nw, 0);
+  // The windows open in this step (a computed transmission may close one).
+  s.NWINOPEN = 0;
+  for (int w = 1; w <= s.NWIN; ++w)
+    if (s.TRANDB(w) >= kWindowOpen) ++s.NWINOPEN;
+
+  int k = 0;
+  for (int j = 1; j <= s.NWIN; ++j) {
+    WindowPass win;
+    win.t = d.IWIND(j);
+    win.ktw = s.TRANDB(win.t);
+    if (!(win.ktw >= kWindowOpen)) continue;  // closed window
+    ++k;
+    for (int q = 1; q <= 2; ++q) {
+      Side sd;
+      side_tip(m, win, q, sd);
+      const float ktip = sd.c >= 0 ? d.TIPK(sd.p) : o.AKDEEP;
+      if (q == 1) {
+        win.k1 = ktip;
+        for (int i = 1; i <= nw; ++i) {
+          o.HB(i) = o.HBR(i);
+          o.ZB(i) = o.ZBR(i);
+          o.CGB(i) = o.CGBR(i);
+          if (i >= 2 && s.LINL(i - 1) == 1 && s.LINL(i) == 1) {
+            o.HB(i) = 0.0f;
+            o.CGB(i) = 0.0f;
+          }
+        }
+      } else {
+        win.k2 = ktip;
+      }
+      if (d.NOSTRUCT == 1) {
+        win.i1 = 1;
+        win.i2 = nw;
+        continue;
+      }
+      sd.ktn = neighbour_coefficient(m, win, sd);
+      sd.F = win.ktw > sd.ktn ? 1 : 0;
+      Kdgoda kd(m, win, sd);
+      if (!kd.run()) return false;
+    }
+    if (d.NOSTRUCT != 1) ZBREAK(m, win);
+    HZSUM(m, k, s.NWINOPEN, win.i1, win.i2);
+    if (k == s.NWINOPEN) finish_breaking_field(m);
+  }
+  return true;
+}
+
+}  // namespace shoalix

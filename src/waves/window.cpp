@@ -1,0 +1,169 @@
+#include "waves/window.hpp"
+
+#include <algorithm>
+
+#include "model/model.hpp"
+
+namespace shoalix {
+
+namespace {
+
+constexpr int LEFT_END = -1;   // wall of the left grid-end tip
+constexpr int RIGHT_END = -2;  // wall of the right grid-end tip
+
+// Opens a gap at tip i of the list of n tips (i..n move up by one) and puts
+// the tip (wall, distance, depth) there.
+void insert_tip(A2Spd& s, int i, int wall, float y, float depth) {
+  for (int j = s.NTP; j >= i; --j) {
+    s.IXTP(j + 1) = s.IXTP(j);
+    s.YTP(j + 1) = s.YTP(j);
+    s.DTP(j + 1) = s.DTP(j);
+  }
+  ++s.NTP;
+  s.IXTP(i) = wall;
+  s.YTP(i) = y;
+  s.DTP(i) = depth;
+}
+
+// Removes tip i; the list closes up.
+void remove_tip(A2Spd& s, int i) {
+  for (int j = i; j < s.NTP; ++j) {
+    s.IXTP(j) = s.IXTP(j + 1);
+    s.YTP(j) = s.YTP(j + 1);
+    s.DTP(j) = s.DTP(j + 1);
+  }
+  s.IXTP(s.NTP) = 0;
+  s.YTP(s.NTP) = 0.0f;
+  s.DTP(s.NTP) = 0.0f;
+  --s.NTP;
+}
+
+bool coincident(const A2Spd& s, int i, int j) {
+  return s.IXTP(i) == s.IXTP(j) && s.YTP(i) == s.YTP(j);
+}
+
+// A partially transmitting window: taken after the fully open and closed ones.
+bool partial(float t) { return t > kWindowOpen && t < 0.999f; }
+
+}  // namespace
+
+void WINDOW(int NX, A2Spd& s, A2Dif& d) {
+  // The window coefficients, built beside the breakwater coefficients they
+  // are taken from; unassigned ones stay 0.
+  static_assert(dim::MAXTIPS >= 4, "window list");
+  Array1<float> ttrand(dim::MAXTIPS, 0.0f);
+  int state = 1;  // +1: the next gap is behind a breakwater; -1: open water
+  int n = 1;      // window counter
+  int k = 1;      // next breakwater coefficient
+
+  // The start of the list.
+  if (s.NTP >= 1 && s.IXTP(1) <= 0) {
+    state = -1;
+  } else if (s.NTP >= 1) {
+    insert_tip(s, 1, s.IXTP(1), s.YTP(1), s.DTP(1));
+    state = 1;
+    if (s.IXTP(1) > 1) {
+      s.IXTP(1) = LEFT_END;
+      s.YTP(1) = 0.0f;
+      s.DTP(1) = 0.0f;
+    }
+  }
+
+  // The inner tips, each against the one before.
+  for (int i = 2; i <= s.NTP - 1;) {
+    if (coincident(s, i, i - 1)) {
+      if (state == 1) {
+        ttrand(n++) = -1.0f;
+        state = -state;
+      } else {
+        d.LAS(s.IXTP(i)) = 1;
+        remove_tip(s, i);
+        state = 1;
+        continue;  // the same position holds the next tip
+      }
+    } else {
+      ttrand(n++) = state == -1 ? 1.0f : s.TRANDB(k++);
+      state = -state;
+    }
+    ++i;
+  }
+
+  // The end of the list.
+  if (s.NTP >= 2 && coincident(s, s.NTP, s.NTP - 1)) {
+    remove_tip(s, s.NTP);
+    --n;
+    state = 1;
+    if (s.IXTP(s.NTP) == NX + 1) d.LAS(NX + 1) = 1;
+  }
+  const int last = s.IXTP(s.NTP);
+  if (last == NX + 1) {
+    insert_tip(s, s.NTP + 1, last, s.YTP(s.NTP), s.DTP(s.NTP));
+    ++n;
+    ttrand(n) = -1.0f;
+    if (state == -1) ttrand(n - 1) = 1.0f;
+  } else if (last == RIGHT_END) {
+    ttrand(n) = 1.0f;
+  } else {
+    if (state == -1) ttrand(n) = 1.0f;
+    insert_tip(s, s.NTP + 1, RIGHT_END, 0.0f, 0.0f);
+    ++n;
+    ttrand(n) = s.TRANDB(k);
+  }
+  s.NWIN = n;
+
+  s.NWINOPEN = 0;
+  for (int w = 1; w <= s.NWIN; ++w) {
+    if (ttrand(w) >= kWindowOpen) ++s.NWINOPEN;
+    s.TRANDB(w) = ttrand(w);
+  }
+
+  // The order of the pass: partially transmitting windows last, keeping
+  // their relative order; closed windows then leave IOWIND.
+  int pos = 0;
+  for (int w = 1; w <= s.NWIN; ++w)
+    if (!partial(s.TRANDB(w))) d.IWIND(++pos) = w;
+  for (int w = 1; w <= s.NWIN; ++w)
+    if (partial(s.TRANDB(w))) d.IWIND(++pos) = w;
+  int open = 0;
+  for (int j = 1; j <= s.NWIN; ++j)
+    if (s.TRANDB(d.IWIND(j)) >= kWindowOpen) d.IOWIND(++open) = d.IWIND(j);
+  for (int j = open + 1; j <= s.NWIN; ++j) d.IOWIND(j) = 0;
+}
+
+void setup_windows(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Spd& s = m.spd;
+  A2Dif& d = m.dif;
+  const int nx = c.NX;
+
+  // Breakwater cross-sections and depths, in metres.
+  for (int b = 1; b <= std::min(s.NDB, dim::MAXBWLIST); ++b) {
+    s.HDB(b) *= c.LENFAC;
+    s.BDB(b) *= c.LENFAC;
+    s.D50DB(b) *= c.LENFAC;
+    if (s.KTVAR == 1)
+      d.ADB(b) = s.BDB(b) * s.HDB(b) + s.HDB(b) * s.HDB(b) / (2.0f * s.SSDB(b)) +
+                 s.HDB(b) * s.HDB(b) / (2.0f * s.SHSDB(b));
+    d.AVGDDB(b) = 0.5f * (s.DBDEP1(b) + s.DBDEP2(b)) * c.LENFAC;
+  }
+
+  if (s.NDG == 0 && s.NDB == 0) {
+    // Only the two grid ends: one open window over the whole coast.
+    s.NWIN = 1;
+    s.NWINOPEN = 1;
+    s.TRANDB(1) = 1.0f;
+    d.IWIND(1) = 1;
+    d.IOWIND(1) = 1;
+    d.NOSTRUCT = 1;
+  } else {
+    WINDOW(nx, s, d);
+    d.NOSTRUCT = 0;
+  }
+
+  d.KDMAT.resize(std::max(s.NTP, 1), nx + 1, 0.0f);
+  for (int j = 1; j <= s.NGR; ++j) d.GROINAT(s.IXGR(j)) = j;
+  d.XW(1) = 0.0;
+  for (int i = 1; i <= nx; ++i) d.XW(i + 1) = d.XW(i) + static_cast<double>(c.DX(i));
+}
+
+}  // namespace shoalix

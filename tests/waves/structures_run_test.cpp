@@ -1,0 +1,186 @@
+// Whole runs with diffracting groins and detached breakwaters: the
+// transmission schedule and its statistics, the stop of method 1, and the
+// mirror symmetry and the sand volume of a coast with structures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_builder.hpp"
+#include "driver/time_loop.hpp"
+
+namespace shoalix {
+namespace {
+
+using test::Coast;
+
+// Three-hourly wave records of changing height, shore-normal.
+std::string three_hourly_waves(int n) {
+  std::ostringstream out;
+  for (int k = 0; k < n; ++k) {
+    const int hour = 3 * k;
+    out << "200101" << (hour / 24 + 1 < 10 ? "0" : "") << hour / 24 + 1 << " "
+        << (hour % 24 < 10 ? "0" : "") << hour % 24 << "00 " << 1.0 + 0.1 * (k % 5) << " 8 "
+        << 5.0 * (k % 3) << "\n";
+  }
+  return out.str();
+}
+
+const char* const kComputedBreakwater =
+    "DBI1: 40\nDBY1: 250\nDBDEP1: 4\nDBI2: 60\nDBY2: 250\nDBDEP2: 4\n"
+    "KTMETDB: 2\nHDB: 4.2\nBDB: 6\nSSDB: 0.5\nSHSDB: 0.5\n";
+
+// Computed transmission reads a water-level series: still water, records
+// two hours apart, written into `d`.
+std::string still_water(const test::TempDir& d) {
+  return "WLFILE: 2 " + d.write("wl.dat", "20010101 0000 0.0\n20010101 0200 0.0\n") + "\n";
+}
+
+Coast breakwater_coast(const std::string& extra) {
+  Coast c;
+  c.nx = 100;
+  c.dx = 20.0f;
+  c.dt = 1.0f;
+  c.simdate = "20010103";
+  c.dated_waves = three_hourly_waves(24);
+  c.straight_offshore_contour = true;
+  c.extra = extra;
+  return c;
+}
+
+// With a wave record every third step and a water-level record every
+// second, the coefficients are recomputed on the steps that start a record
+// of either (1, 3, 4, 5, 7, 9, 10, ...) and held in between; every step
+// with waves counts.
+TEST(BreakwaterTransmission, RecomputedOnWaveAndWaterLevelRecordSteps) {
+  test::TempDir series;
+  test::SetUpModel t(breakwater_coast(std::string(kComputedBreakwater) + still_water(series)));
+  ASSERT_FALSE(t.outcome.stopped) << t.outcome.error;
+  ASSERT_EQ(t.m.cfg.NWSTEP, 3);
+  ASSERT_EQ(t.m.dwl.NWLSTEP, 2);
+  std::vector<int> updated;
+  float held = 0.0f;
+  for (int step = 1; step <= 13; ++step) {
+    time_step(t.m);
+    const float kt = t.m.spd.TRANDB(2);  // the breakwater's window
+    if (t.m.dif.KTUPDATE == 1) updated.push_back(step);
+    else EXPECT_EQ(kt, held) << "step " << step;
+    held = kt;
+    EXPECT_GE(kt, 0.075f);
+    EXPECT_LE(kt, 0.8f);
+  }
+  EXPECT_EQ(updated, (std::vector<int>{1, 3, 4, 5, 7, 9, 10, 11, 13}));
+  EXPECT_EQ(t.m.dif.NKTSTEP, 13);
+  EXPECT_LT(t.m.dif.DBKTMIN(1), t.m.dif.DBKTMAX(1));  // the changing waves change KT
+}
+
+// The print file ends with the statistics of the coefficients; fixed
+// coefficients have none.
+TEST(BreakwaterTransmission, StatisticsAtTheEndOfTheRun) {
+  test::TempDir d;
+  const test::Result r =
+      test::run_case(d, breakwater_coast(std::string(kComputedBreakwater) + still_water(d)));
+  ASSERT_EQ(r.status, 0) << r.console;
+  const auto print = test::lines_of(d.read("run.prt"));
+  std::size_t at = 0;
+  while (at < print.size() && print[at] != "  DETACHED BREAKWATER KT STATISTICS: ") ++at;
+  ASSERT_LT(at + 3, print.size());
+  EXPECT_EQ(print[at - 1], "");
+  auto value = [&](std::size_t line, const std::string& label) {
+    EXPECT_EQ(print[line].rfind(label, 0), 0u) << print[line];
+    return std::stof(print[line].substr(label.size()));
+  };
+  const float avg = value(at + 1, "  AVG KT VALUE(S)  = ");
+  const float max = value(at + 2, "  MAX KT VALUE(S)  = ");
+  const float min = value(at + 3, "  MIN KT VALUE(S)  = ");
+  EXPECT_EQ(print[at + 4], "");
+  EXPECT_LE(min, avg);
+  EXPECT_LE(avg, max);
+  EXPECT_GE(min, 0.075f);
+  EXPECT_LE(max, 0.8f);
+
+  test::TempDir f;
+  const test::Result fixed = test::run_case(
+      f, breakwater_coast("DBI1: 40\nDBY1: 250\nDBDEP1: 4\nDBI2: 60\nDBY2: 250\nDBDEP2: 4\n"
+                          "TRANDB: 0.4\n"));
+  ASSERT_EQ(fixed.status, 0) << fixed.console;
+  EXPECT_EQ(f.read("run.prt").find("KT STATISTICS"), std::string::npos);
+}
+
+// Method 1 holds for submerged crests only: a crest at or above the water
+// stops the run at the first step with its message.
+TEST(BreakwaterTransmission, SubmergedFormulaStopsForAnEmergedCrest) {
+  test::TempDir d;
+  const test::Result r = test::run_case(
+      d, breakwater_coast("DBI1: 40\nDBY1: 250\nDBDEP1: 4\nDBI2: 60\nDBY2: 250\nDBDEP2: 4\n"
+                          "KTMETDB: 1\nHDB: 4.5\nBDB: 6\nSSDB: 0.5\nSHSDB: 0.5\nD50DB: 1\n" +
+                          still_water(d)));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.console.find("ERROR: ERROR! Transmission method 1 needs a submerged breakwater"),
+            std::string::npos)
+      << r.console;
+  EXPECT_NE(d.read("run.prt").find("  ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER"),
+            std::string::npos);
+}
+
+// A coast with a diffracting groin and a detached breakwater, and its
+// mirror image under mirrored waves, give mirrored shorelines: the groin
+// on wall 30 and the breakwater over walls 60..75 against the groin on
+// wall 72 and the breakwater over walls 27..42, with and without the
+// adaptive time step.
+TEST(StructuresRun, MirroredCoastGivesMirroredShoreline) {
+  auto coast = [](bool mirrored, bool adaptive) {
+    Coast c;
+    c.nx = 100;
+    c.dx = 20.0f;
+    c.dt = 2.0f;
+    c.simdate = "20010301";
+    c.wave_height = 1.2;
+    c.wave_period = 7.0;
+    c.wave_angle = mirrored ? -12.0 : 12.0;
+    c.shoreline = [mirrored](int i) {
+      const int j = mirrored ? 101 - i : i;
+      return 100.0 + 10.0 * std::sin(0.05 * j);
+    };
+    c.extra = mirrored ? "IXDG: 72\nYDG: 220\nDDG: 3\nPDG: 0.2\n"
+                         "DBI1: 27\nDBY1: 260\nDBDEP1: 4\nDBI2: 42\nDBY2: 240\nDBDEP2: 3.5\n"
+                         "TRANDB: 0.3\n"
+                       : "IXDG: 30\nYDG: 220\nDDG: 3\nPDG: 0.2\n"
+                         "DBI1: 60\nDBY1: 240\nDBDEP1: 3.5\nDBI2: 75\nDBY2: 260\nDBDEP2: 4\n"
+                         "TRANDB: 0.3\n";
+    if (adaptive) c.extra += "DTADAPT: 1\nDTMIN: 0.25\nDTMAX: 2\n";
+    c.straight_offshore_contour = true;
+    return c;
+  };
+  for (bool adaptive : {false, true}) {
+    SCOPED_TRACE(adaptive ? "adaptive" : "fixed");
+    test::TempDir da, db;
+    const test::Result a = test::run_case(da, coast(false, adaptive));
+    const test::Result b = test::run_case(db, coast(true, adaptive));
+    ASSERT_EQ(a.status, 0) << a.console;
+    ASSERT_EQ(b.status, 0) << b.console;
+    double diff = 0.0, moved = 0.0;
+    for (int i = 1; i <= 100; ++i) {
+      diff = std::max(diff, std::fabs(a.y[i - 1] - b.y[100 - i]));
+      moved = std::max(moved, std::fabs(a.y[i - 1] - (100.0 + 10.0 * std::sin(0.05 * i))));
+    }
+    // The structures move the shoreline by metres; the mirror image agrees
+    // to rounding.
+    EXPECT_GT(moved, 1.0);
+    EXPECT_LT(diff, 1e-3) << "largest difference " << diff << " m of " << moved << " m moved";
+    RecordProperty(adaptive ? "adaptive_difference" : "fixed_difference", std::to_string(diff));
+    // Sand is conserved with the breakwater (the transport diverted at its
+    // ends passes into its lee): the volume change is what crossed the two
+    // end walls.
+    const A2Other& o = a.model->oth;
+    const double crossed = o.VNTOTCUM(1) - o.VNTOTCUM(101);
+    EXPECT_NEAR(o.VOLTOT, crossed, 1.0 + 1e-4 * std::fabs(crossed));
+    RecordProperty(adaptive ? "adaptive_volume" : "fixed_volume",
+                   std::to_string(o.VOLTOT) + " " + std::to_string(crossed));
+  }
+}
+
+}  // namespace
+}  // namespace shoalix
