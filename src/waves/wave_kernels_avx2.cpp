@@ -109,8 +109,10 @@ __m256 sinh8(__m256 x) {
   const __m256 h = _mm256_or_ps(splat(0.5f), sign(x));
   const __m256 below1 = less_i(ix, 0x3f800000u);
   const __m256 tp1 = add(t, splat(1.0f));
-  const __m256 a = sub(mul(splat(2.0f), t), div(mul(t, t), tp1));
-  const __m256 b = add(t, div(t, tp1));
+  // One division serves both branches: t*t/(t+1) below 1, t/(t+1) above.
+  const __m256 d = div(select(below1, mul(t, t), t), tp1);
+  const __m256 a = sub(mul(splat(2.0f), t), d);
+  const __m256 b = add(t, d);
   __m256 r = mul(h, select(below1, a, b));
   r = select(less_i(ix, kSinhTiny), x, r);
   return patch(r, x, greater_i(ix, kSinhLarge - 1), sinh_f32);
@@ -153,11 +155,16 @@ struct Disp8 {
   __m256 cg, k;
 };
 
-// DISP of eight walls.
-Disp8 disp8(__m256 T, __m256 h) {
+// omega^2 / g of the periods T, the first factor of y in DISP.
+__m256 deep_wave_number(__m256 T) {
+  const __m256 omega = div(splat(kDispTwoPi), T);
+  return div(mul(omega, omega), splat(kDispGrav));
+}
+
+// DISP of eight walls; kdeep = deep_wave_number(T).
+Disp8 disp8(__m256 T, __m256 kdeep, __m256 h) {
   const __m256 two_pi = splat(kDispTwoPi);
-  const __m256 omega = div(two_pi, T);
-  const __m256 y = mul(div(mul(omega, omega), splat(kDispGrav)), h);
+  const __m256 y = mul(kdeep, h);
   __m256 p = mul(y, splat(kDispersionCoef[8]));
   for (int j = 7; j >= 0; --j) p = mul(y, add(splat(kDispersionCoef[j]), p));
   p = add(splat(1.0f), p);
@@ -209,19 +216,20 @@ void store(float* dst, int count, __m256 v) {
 
 void disp_each(const float* T, const float* h, int n, float* cg, float* k) {
   blocks(n, [&](int i, int c) {
-    const Disp8 r = disp8(load(T + i, c, 1.0f), load(h + i, c, 1.0f));
+    const __m256 tv = load(T + i, c, 1.0f);
+    const Disp8 r = disp8(tv, deep_wave_number(tv), load(h + i, c, 1.0f));
     store(cg + i, c, r.cg);
     store(k + i, c, r.k);
   });
 }
 
 void disp_breaking(float T, const float* hb, float gamma, int n, float* cg, float* k) {
-  const __m256 tv = splat(T), gv = splat(gamma);
+  const __m256 tv = splat(T), gv = splat(gamma), kdeep = deep_wave_number(tv);
   blocks(n, [&](int i, int c) {
     const __m256 db = div(load(hb + i, c, 0.0f), gv);
     const __m256 wet = _mm256_cmp_ps(db, _mm256_setzero_ps(), _CMP_GT_OQ);
     // Dry lanes are given a harmless depth and zeroed afterwards.
-    const Disp8 r = disp8(tv, select(wet, db, splat(1.0f)));
+    const Disp8 r = disp8(tv, kdeep, select(wet, db, splat(1.0f)));
     store(cg + i, c, _mm256_and_ps(wet, r.cg));
     store(k + i, c, _mm256_and_ps(wet, r.k));
   });
