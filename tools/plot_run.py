@@ -266,6 +266,11 @@ SUMMARY_LISTS = {
     "seawall_last": ("CELL INDEX WHERE SEAWALLS END", 7),
     "seawall_y1": ("DISTANCE TO SEAWALL FROM X-AXIS AT START CELLS", 11),
     "seawall_y2": ("DISTANCE TO SEAWALL FROM X-AXIS AT END CELLS", 11),
+    "inlet_first": ("CELL INDEX WHERE INLETS START", 7),
+    "inlet_last": ("CELL INDEX WHERE INLETS END", 7),
+    # first and last cell of each inlet's release range, in pairs
+    "inlet_left": ("CELLS RECEIVING INLET SAND ON THE LEFT, FIRST AND LAST", 7),
+    "inlet_right": ("CELLS RECEIVING INLET SAND ON THE RIGHT, FIRST AND LAST", 7),
 }
 
 GRID_LINE = re.compile(r"^ DX =\s*(VARIES|\S+)\s+DT =\s*(\S+)\s+ISSTART =\s*(\d+)\s+NX =\s*(\d+)")
@@ -806,6 +811,24 @@ def bypass_shapes(lists, axis):
     return out
 
 
+def inlet_shapes(lists, axis):
+    """Each inlet's cells, and the beach cells on either side that receive
+    the sand it releases."""
+    out = []
+    pairs = lambda v: list(zip(v[0::2], v[1::2]))
+    left, right = pairs(lists.get("inlet_left") or []), pairs(lists.get("inlet_right") or [])
+    for k, (a, b) in enumerate(zip(lists["inlet_first"], lists["inlet_last"])):
+        out.append(Shape("inlet", "span", np.array([axis.wall(int(a)), axis.wall(int(b) + 1)]),
+                         None, "inlet %d" % (k + 1)))
+        for side in (left, right):
+            if k < len(side):
+                c1, c2 = side[k]
+                out.append(Shape("inlet release", "span",
+                                 np.array([axis.wall(int(c1)), axis.wall(int(c2) + 1)]), None,
+                                 "release %d" % (k + 1)))
+    return out
+
+
 STRUCTURE_KINDS = [
     # kind, lists it needs, builder
     ("seawall", ("seawall_first", "seawall_last", "seawall_y1", "seawall_y2"), seawall_shapes),
@@ -813,6 +836,7 @@ STRUCTURE_KINDS = [
     ("breakwater", ("breakwater_tip_wall", "breakwater_tip_y"), breakwater_shapes),
     ("fill", ("fill_first", "fill_last", "fill_start", "fill_end"), fill_shapes),
     ("bypass", ("bypass_first", "bypass_last", "bypass_start", "bypass_end"), bypass_shapes),
+    ("inlet", ("inlet_first", "inlet_last"), inlet_shapes),
 ]
 
 STRUCTURE_STYLE = {
@@ -825,6 +849,9 @@ STRUCTURE_STYLE = {
                "label_at": "bottom"},
     "bypass removal": {"color": "orangered", "alpha": 0.2, "legend": "bypass removal",
                        "label_at": "bottom"},
+    "inlet": {"color": "royalblue", "alpha": 0.35, "legend": "tidal inlet"},
+    "inlet release": {"color": "lightskyblue", "alpha": 0.2,
+                      "legend": "beach receiving inlet sand", "label_at": "bottom"},
 }
 
 

@@ -293,6 +293,15 @@ SUMMARY = """
  DISTANCE TO SEAWALL FROM X-AXIS AT END CELLS
      170.00     150.00
 
+ CELL INDEX WHERE INLETS START
+      7
+ CELL INDEX WHERE INLETS END
+      8
+ CELLS RECEIVING INLET SAND ON THE LEFT, FIRST AND LAST
+      5      6
+ CELLS RECEIVING INLET SAND ON THE RIGHT, FIRST AND LAST
+      9     11
+
  DX = VARIES    DT =    3.00    ISSTART =  1    NX =      16    NTS =   2920
 """
 
@@ -344,12 +353,16 @@ class RunSummary(unittest.TestCase):
                          [([250, 280], "bypass 125.5 cy/h, 2021-01-01 to 2021-07-01")])
         self.assertEqual([(list(s.x), s.label) for s in by_kind["bypass removal"]],
                          [([120, 150], "bypass removal -40 cy/h, step 10 to step 500")])
+        # inlet cells 7..8 (walls 7 to 9), release cells 5..6 and 9..11
+        self.assertEqual([(list(s.x), s.label) for s in by_kind["inlet"]], [([180, 200], "inlet 1")])
+        self.assertEqual([list(s.x) for s in by_kind["inlet release"]], [[160, 180], [200, 230]])
 
     def test_a_kind_with_a_list_missing_is_not_drawn(self):
         text = SUMMARY.replace(" DISTANCE TO SEAWALL FROM X-AXIS AT END CELLS\n", "")
         lists = self.read(text)["lists"]
         kinds = {s.kind for s in plot_run.structure_shapes(lists, plot_run.Axis(None, 0.0, "ft"))}
-        self.assertEqual(kinds, {"groin", "breakwater", "fill", "bypass", "bypass removal"})
+        self.assertEqual(kinds, {"groin", "breakwater", "fill", "bypass", "bypass removal",
+                                 "inlet", "inlet release"})
 
 
 def find_model():

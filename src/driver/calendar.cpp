@@ -50,6 +50,8 @@ void start_clock(Model& m) {
   o.ELAPSED = 0;
   o.DTWAVETICKS = ticks_of_hours(c.DTWAVE);
   o.TWAVE = 0;
+  m.dwl.TWL = 0;
+  m.tid.TTID = 0;
   o.DTSAVETICKS = ticks_of_hours(c.DTSAVE);
   o.TSAVE = o.DTSAVETICKS;
   o.TSAVED = -1;
@@ -90,9 +92,11 @@ void set_step_length(Model& m, Ticks ticks) {
   derive_time_step_quantities(m);
 }
 
-bool wave_record_due(A2Other& o) {
-  if (o.ELAPSED - o.DTTICKS < o.TWAVE) return false;
-  o.TWAVE += o.DTWAVETICKS;
+bool wave_record_due(A2Other& o) { return series_record_due(o, o.TWAVE, o.DTWAVETICKS); }
+
+bool series_record_due(const A2Other& o, Ticks& next, Ticks interval) {
+  if (o.ELAPSED - o.DTTICKS < next) return false;
+  next += interval;
   return true;
 }
 

@@ -37,6 +37,12 @@ int date_at(const A2Other& o, Ticks t);
 // True once for every wave record whose time has come by the start of the
 // current step (several when the step is longer than the record interval).
 bool wave_record_due(A2Other& o);
+// The same for a series whose next record takes effect at `next`, with
+// records `interval` apart: true once for every record due, `next` then
+// moving on by the interval. With a constant step the records are thus
+// taken every interval/DT steps, at steps 1, 1 + interval/DT, ...; with the
+// adaptive step each record holds for the time it covers.
+bool series_record_due(const A2Other& o, Ticks& next, Ticks interval);
 // True when the current step ends at or past the next snapshot time; the
 // snapshot after it is then scheduled.
 bool snapshot_due(A2Other& o);

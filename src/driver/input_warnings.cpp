@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/sim_time.hpp"
+#include "core/text_utils.hpp"
 #include "model/model.hpp"
 
 namespace shoalix {
@@ -64,6 +66,25 @@ void warn_zero_wave_height_factor(Model& m) {
   for (int i = 1; i <= m.cfg.NX + 1; ++i)
     if (m.xrw.HCNGF(i) != 0.0f) return;
   report(m, Msg::NoWaveHeightFactor);
+}
+
+namespace {
+
+// Warns when a series' first record (date, time HHMM) is not 0000 of the
+// start date.
+void warn_first_record(Model& m, const char* series, int date, int time) {
+  if (date == m.cfg.SIMDATS && time == 0) return;
+  char hhmm[16];
+  std::snprintf(hhmm, sizeof hhmm, "%04d", time);
+  report(m, Msg::SeriesNotAtStart, {series, date, hhmm, m.cfg.SIMDATS});
+}
+
+}  // namespace
+
+void warn_series_start(Model& m) {
+  if (m.spd.KTVAR == 1) warn_first_record(m, "WATER LEVEL", m.dwl.YMDWL(1), m.dwl.HMWL(1));
+  else if (!trimmed(m.cfg.DWLFIL).empty()) report(m, Msg::WaterLevelNotUsed);
+  if (m.cfg.ITIDE == 1) warn_first_record(m, "TIDAL CURRENT", m.tid.YMDTID(1), m.tid.HMTID(1));
 }
 
 }  // namespace shoalix

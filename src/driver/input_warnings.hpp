@@ -19,4 +19,10 @@ void check_print_dates(Model& m);
 // wave is calm: warns when HCNGF is 0 on all walls 1..NX+1.
 void warn_zero_wave_height_factor(Model& m);
 
+// The water level and tidal current series start with their first record
+// at the start of the run, whatever its date: warns when that record is not
+// dated at 0000 of the start date. Notes a water level file that the run
+// does not read (it is read for breakwaters with computed transmission).
+void warn_series_start(Model& m);
+
 }  // namespace shoalix

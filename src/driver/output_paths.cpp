@@ -9,6 +9,7 @@
 #include "core/text_utils.hpp"
 #include "model/model.hpp"
 #include "output/column_files.hpp"
+#include "output/inlet_files.hpp"
 
 namespace shoalix {
 
@@ -36,12 +37,8 @@ std::vector<NamedFile> output_files(const Model& m) {
   std::vector<NamedFile> out;
   if (!trimmed(m.cfg.PRTFIL).empty()) out.push_back({"THE PRINT FILE", trimmed(m.cfg.PRTFIL)});
   for (const auto& name : column_file_names(m.cfg)) out.push_back({"A COLUMN FILE", name});
-  // Inlet k writes its volumes to its name, or to "Inlet" and k, with .irv.
-  const A2Spd& s = m.spd;
-  for (int k = 1; k <= std::min(s.NINL, dim::MAXINLETS); ++k) {
-    const std::string name = trimmed(s.INLFILNAM[static_cast<std::size_t>(k - 1)]);
-    out.push_back({"AN INLET VOLUME FILE", (name.empty() ? "Inlet" + std::to_string(k) : name) + ".irv"});
-  }
+  for (const auto& name : inlet_volume_file_names(m.cfg, m.spd))
+    out.push_back({"AN INLET VOLUME FILE", name});
   return out;
 }
 

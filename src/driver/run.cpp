@@ -49,8 +49,11 @@ int run(Model& m, int argc, char** argv) {
   int status = 0;
   try {
     if (start(m, argc, argv)) {
-      const bool completed = run_time_loop(m);
+      // A run whose set-up found the tidal currents short goes straight to
+      // its end-of-run reports, and fails.
+      const bool completed = m.oth.NOLOOP == 0 && run_time_loop(m);
       end_of_run(m, !completed);
+      if (!completed) status = 1;
     } else {
       status = 1;
     }

@@ -9,8 +9,11 @@
 #include "driver/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/input_warnings.hpp"
+#include "input/series.hpp"
+#include "inlets/inlet.hpp"
 #include "model/model.hpp"
 #include "output/column_files.hpp"
+#include "output/inlet_files.hpp"
 #include "output/reports.hpp"
 #include "transport/bypass.hpp"
 #include "transport/fills_bypass.hpp"
@@ -205,10 +208,6 @@ void check_available_features(Model& m) {
   std::vector<std::string> missing;
   if (s.NDG > 0) missing.push_back("diffracting groins");
   if (s.NDB > 0) missing.push_back("detached breakwaters");
-  if (s.NINL > 0) missing.push_back("inlets");
-  if (s.KTVAR == 1) missing.push_back("water levels");
-  if (m.cfg.ITIDE == 1) missing.push_back("tidal currents");
-  if (m.budget.NTORVV > 0 || m.budget.NTORVQ > 0) missing.push_back("sediment budget report");
   if (missing.empty()) return;
   std::string list;
   for (const auto& f : missing) list += (list.empty() ? "" : ", ") + f;
@@ -243,7 +242,11 @@ void setup_run(Model& m, const std::string& executable) {
   read_cell_widths(m);
   read_shoreline_and_contour(m);
   regional_contour_orientation(m);
-  m.dwl.IWL = 2;  // no water level series is read
+  // The water level series (breakwaters with computed transmission) and
+  // the tidal currents.
+  if (m.spd.KTVAR == 1) GETWLIN(m);
+  else m.dwl.IWL = 2;
+  if (c.ITIDE == 1 && !enough_tidal_points(m, GETTIDIN(m))) o.NOLOOP = 1;
   read_wave_record_dates(m);
   // The clock and every quantity that depends on the time step (the run
   // summary shows the step count).
@@ -253,14 +256,18 @@ void setup_run(Model& m, const std::string& executable) {
   write_banner(m, executable);
   write_run_summary(m);
   warn_zero_wave_height_factor(m);
+  warn_series_start(m);
   check_print_dates(m);
   structures_relative_to_contour(m);
   open_column_files(m);
 
   // Structure preparation.
   setup_groin_codes(m);
+  setup_inlet_shorelines(m);
+  open_inlet_volume_files(m);
   start_shoreline(m);
   setup_seawall_line(m);
+  setup_inlet_flags(m);
   for (int i = 1; i <= c.NX + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);
   setup_transport_constants(m);
   setup_windows(m);
@@ -280,7 +287,14 @@ void setup_run(Model& m, const std::string& executable) {
 
   setup_structure_states(m);
   check_available_features(m);
-  m.console(FreeRecord() << "Time Simulation begins ...");
+  if (o.NOLOOP == 0) m.console(FreeRecord() << "Time Simulation begins ...");
+}
+
+bool enough_tidal_points(Model& m, int points) {
+  const int needed = m.cfg.NX + 1;
+  if (points >= needed) return true;
+  report(m, Msg::NotEnoughTidalData, {points, needed});
+  return false;
 }
 
 }  // namespace shoalix

@@ -13,4 +13,9 @@ struct Model;
 // steps against the input series. `executable` is named in the banner.
 void setup_run(Model& m, const std::string& executable);
 
+// The tidal current series must cover every wall: with fewer `points` per
+// record than NX+1 the print file says so and false is returned (the run
+// then goes from its set-up to the end-of-run reports without a step).
+bool enough_tidal_points(Model& m, int points);
+
 }  // namespace shoalix

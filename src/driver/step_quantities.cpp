@@ -51,6 +51,7 @@ void derive_time_step_quantities(Model& m) {
   c.NSAVE = std::max(1, nearest(c.DTSAVE / c.DT));
   c.NWSTEP = std::max(1, nearest(c.DTWAVE / c.DT));
   m.dwl.NWLSTEP = std::max(1, nearest(m.dwl.DTWL / c.DT));
+  m.tid.NTIDSTEP = std::max(1, nearest(m.tid.DTTID / c.DT));
 
   m.adapt.QUIETSTEPS = m.adapt.NSTABDTMIN * c.STPDAY;
 
@@ -60,8 +61,11 @@ void derive_time_step_quantities(Model& m) {
   // Beach fills and bypass operations need no rate here: each step takes
   // its part of their periods from the clock once its length is settled
   // (transport/fills_bypass.hpp), which no rate kept per step can do when
-  // steps differ in length. The dredged volumes per step of the inlets
-  // (today fixed with the configured DT as the keys are read) belong here.
+  // steps differ in length.
+
+  // Dredged volume of each step from the volume per day: an event removes
+  // the same volume per day whatever the step length.
+  for (DredgeEvent& e : m.spd.dredge_events) e.DREDV = e.DREDVDAY / 24.0f * c.DT;
 }
 
 }  // namespace shoalix

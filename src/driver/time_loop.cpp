@@ -9,8 +9,10 @@
 #include "driver/calendar.hpp"
 #include "driver/progress.hpp"
 #include "driver/state_guard.hpp"
+#include "inlets/inlet.hpp"
 #include "model/model.hpp"
 #include "output/column_files.hpp"
+#include "output/inlet_files.hpp"
 #include "output/reports.hpp"
 #include "output/wave_reports.hpp"
 #include "transport/bypass.hpp"
@@ -47,6 +49,29 @@ void wave_of_the_step(Model& m) {
   // record starts again from the wave as read.
   if (read) save_reference_wave(m);
   else restore_reference_wave(m);
+}
+
+// The water level and tidal current of the step: each record is taken at
+// the first step that starts at or after its time and holds until the
+// next; after its last record a series starts again from its first.
+void series_of_the_step(Model& m) {
+  if (m.spd.KTVAR == 1) {
+    A2Dwl& w = m.dwl;
+    while (series_record_due(m.oth, w.TWL, w.DTWLTICKS)) {
+      ++w.IWL;
+      if (w.IWL > w.NWL + 1) w.IWL = 2;
+    }
+  }
+  if (m.cfg.ITIDE == 1) {
+    A2Tid& t = m.tid;
+    int record = 0;
+    while (series_record_due(m.oth, t.TTID, t.DTTIDTICKS)) {
+      record = t.ITID;
+      t.ITID = t.ITID % t.NTIDREC + 1;
+    }
+    if (record > 0)
+      for (int i = 1; i <= m.cfg.NX + 1; ++i) t.VTIDE(i) = t.TMPTIDE(i, record) * m.cfg.KTIDE;
+  }
 }
 
 // A step without transport: the shoreline moves by the sources only, and
@@ -93,6 +118,7 @@ bool time_step(Model& m) {
   begin_step(m);
   for (int i = 1; i <= nx + 1; ++i) o.QQ(i) = 0.0;
 
+  series_of_the_step(m);
   wave_of_the_step(m);
   offshore_contour_input(m);
   // The initial state, at the start of the run.
@@ -119,12 +145,18 @@ bool time_step(Model& m) {
   } else {
     step_without_transport(m, calm);
   }
+  // Dredging follows its dates whatever the waves: TRANSE dredges before
+  // the inlets take their sand, every other step here.
+  if (!transport && m.spd.IDREDG == 1) apply_dredging(m);
   compute_volume_change(m);
   check_state(m);
 
   // Records and reports describe the state at the end of the step, dated
   // NXTDAT.
-  if (snapshot_due(o)) write_snapshot(m, c.NXTDAT, o.ELAPSED);
+  if (snapshot_due(o)) {
+    write_snapshot(m, c.NXTDAT, o.ELAPSED);
+    write_inlet_volume_records(m, c.NXTDAT);
+  }
   const bool last = run_ended(o);
 
   // Intermediate print at its date or step (not at the last step).
@@ -157,7 +189,10 @@ void end_of_run(Model& m, bool stopped_early) {
   write_repeat_count(m);
   if (stopped_early) report(m, Msg::StoppedDuringStep, {m.cfg.IT});
   // The state at the end, unless the last step recorded it.
-  if (m.oth.TSAVED != m.oth.ELAPSED) write_snapshot(m, m.cfg.NXTDAT, m.oth.ELAPSED);
+  if (m.oth.TSAVED != m.oth.ELAPSED) {
+    write_snapshot(m, m.cfg.NXTDAT, m.oth.ELAPSED);
+    write_inlet_volume_records(m, m.cfg.NXTDAT);
+  }
   compute_mean_annual_transports(m);
   finish_wave_statistics(m);
   compute_volume_change(m);

@@ -1,16 +1,227 @@
 #include "inlets/inlet.hpp"
 
+#include <algorithm>
+
 #include "model/model.hpp"
 
 namespace shoalix {
 
-// Entry of the inlet reservoir model, which is not built yet: a run with
-// inlets stops at set-up ("Not available in this version"). The transport
-// step already hands over what reaches an inlet; until the model is built
-// the entry takes it and releases nothing.
-float INLET(Model& /*m*/, int /*d*/, float /*q*/, int /*k*/, float /*DTS*/) { return 0.0f; }
+namespace {
 
-// Entry of the dredging of inlet shoals; built with the reservoir model.
-void apply_dredging(Model& /*m*/, int /*k*/) {}
+// Smallest bar volume used for the share a bar passes on, m3: an empty bar
+// passes nothing, and one dredged below zero passes nothing either.
+constexpr float MIN_BAR_VOLUME = 0.00001f;
+
+// The input tip position (m from the x axis) of the groin on wall w.
+float jetty_tip(const A2Spd& s, int w) {
+  if (s.LDG(w) == ldg::NON_DIFFRACTING) {
+    for (int k = 1; k <= s.NNDG; ++k)
+      if (s.IXNDG(k) == w) return s.YNDGTMP(k);
+  } else {
+    for (int k = 1; k <= s.NGR; ++k)
+      if (s.IXGR(k) == w) return s.YDGTMP(k);
+  }
+  return 0.0f;
+}
+
+// Shoreline given to the inlet cell `inlet_cell` on the side of wall w, from
+// the beach cell `beach_cell` outside it when no groin stands on w (with a
+// warning when w carries another structure code), else between the groin's
+// tip and the inlet cell's own shoreline with the weight `jbc`.
+double derived_side(Model& m, int k, int w, int beach_cell, int inlet_cell, float jbc) {
+  const A2Spd& s = m.spd;
+  const A2Other& o = m.oth;
+  const int code = s.LDG(w);
+  if (code != ldg::DIFFRACTING && code != ldg::NON_DIFFRACTING) {
+    if (code != ldg::OPEN) report(m, Msg::InletNextToGroin, {k});
+    return o.Y(beach_cell);
+  }
+  const double YJ = jetty_tip(s, w);
+  return YJ - jbc * (YJ - o.Y(inlet_cell));
+}
+
+// Outflow of a bar of volume V (updated) and equilibrium volume VQ that
+// receives the rate `in` for DTS seconds: its fill ratio of the inflow and
+// all beyond its equilibrium volume. The ratio is that of a bar of at least
+// MIN_BAR_VOLUME; the volume itself keeps every grain.
+float bar_outflow(float in, float& V, float VQ, float DTS) {
+  float out = in * std::max(V, MIN_BAR_VOLUME) / VQ;
+  V = V + DTS * (in - out);
+  if (V > VQ) {
+    out = out + (V - VQ) / DTS;
+    V = VQ;
+  }
+  return out;
+}
+
+// The bodies, rates and sums of one side of an inlet: the side that
+// releases the sand (the right one for sand arriving from the left).
+struct Side {
+  Array1<float>&VB, &VBQ, &VA, &VAQ;            // bypass and attachment bar, and their equilibria
+  Array1<float>&QIE, &QIC, &QEB, &QBA, &QOUT;   // rates of the side's last call
+  Array1<float>&VIESUM, &VICSUM, &VUTSUM;       // the side's sums
+  const Array1<int>&I1, &I2;                    // first and last release cell
+};
+
+Side release_side(A2Spd& s, bool right) {
+  if (right)
+    return {s.VVSBR, s.VVSBQR, s.VVSAR, s.VVSAQR, s.QIER,    s.QICR,    s.QEBR,
+            s.QBAR,  s.QOUTR,  s.VIERSUM, s.VICRSUM, s.VUTRSUM, s.IBYPR1, s.IBYPR2};
+  return {s.VVSBL, s.VVSBQL, s.VVSAL, s.VVSAQL, s.QIEL,    s.QICL,    s.QEBL,
+          s.QBAL,  s.QOUTL,  s.VIELSUM, s.VICLSUM, s.VUTLSUM, s.IBYPL1, s.IBYPL2};
+}
+
+}  // namespace
+
+void setup_inlet_shorelines(Model& m) {
+  A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  const float LENFAC = m.cfg.LENFAC;
+  for (int k = 1; k <= s.NINL; ++k) {
+    const int first = s.IINLS(k), last = s.IINLE(k);
+    if (s.LDG(first) == ldg::OPEN) {
+      s.JBCL(k) = 1.0f;
+      s.JBCR(k) = 1.0f;
+    }
+    double left = static_cast<double>(s.YINLL(k)) * LENFAC;
+    double right = static_cast<double>(s.YINLR(k)) * LENFAC;
+    if (s.YINLL(k) == 0.0f) {
+      left = derived_side(m, k, first, first - 1, first, s.JBCL(k));
+      right = derived_side(m, k, last + 1, last + 1, last, s.JBCR(k));
+    }
+    // A straight shoreline across the inlet.
+    o.Y(first) = left;
+    for (int i = first + 1; i <= last; ++i)
+      o.Y(i) = o.Y(i - 1) + (right - left) / static_cast<double>(last - first);
+  }
+}
+
+void setup_inlet_flags(Model& m) {
+  A2Spd& s = m.spd;
+  for (int i = 1; i <= m.cfg.NX + 1; ++i) s.LINL(i) = 0;
+  for (int k = 1; k <= s.NINL; ++k)
+    for (int i = s.IINLS(k); i <= s.IINLE(k); ++i) s.LINL(i) = 1;
+}
+
+void DISTR(Array1<float>& RBYP, int I1, int I2, int n) {
+  const int M = (I1 + I2) / 2;
+  const float half = static_cast<float>(n) / 2.0f;
+  if (n % 2 == 0) {
+    for (int i = M; i >= I1; --i) RBYP(i) = 1.0f - (static_cast<float>(M - i) + 0.5f) / half;
+    for (int i = M + 1; i <= I2; ++i) RBYP(i) = 1.0f - (static_cast<float>(i - M) - 0.5f) / half;
+  } else {
+    RBYP(M) = 1.0f;
+    for (int i = M - 1; i >= I1; --i) RBYP(i) = 1.0f - static_cast<float>(M - i) / half;
+    for (int i = M + 1; i <= I2; ++i) RBYP(i) = 1.0f - static_cast<float>(i - M) / half;
+  }
+  float sum = 0.0f;
+  for (int i = I1; i <= I2; ++i) sum += RBYP(i);
+  for (int i = I1; i <= I2; ++i) RBYP(i) = RBYP(i) / sum;
+}
+
+float INLET(Model& m, int d, float q, int k, float DTS) {
+  const A2Cfg& c = m.cfg;
+  A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  const int NX = c.NX;
+  for (int i = 1; i <= NX; ++i) s.RBYP(i) = 0.0f;
+
+  // The units of the release side: sand from the left goes to the right.
+  const bool to_right = d > 0;
+  const Side side = release_side(s, to_right);
+  float VB = side.VB(k);
+  const float VBQ = side.VBQ(k);
+  float VA = side.VA(k);
+  const float VAQ = side.VAQ(k);
+  const int I1 = side.I1(k);
+  const int I2 = side.I2(k);
+
+  q = static_cast<float>(d) * q;
+  s.VINSUM(k) += q * DTS;
+
+  // Fill ratios and the split of the channel intake between the ebb shoal
+  // (S) and the flood shoal (1 - S). With both shoals above equilibrium by
+  // as much as the other lacks (RE + RF = 2), the split takes half each.
+  const float R = (s.VVSE(k) + s.VVSF(k)) / (s.VVSEQ(k) + s.VVSFQ(k));
+  const float RE = s.VVSE(k) / s.VVSEQ(k);
+  const float RF = s.VVSF(k) / s.VVSFQ(k);
+  const float den = 2.0f - RE - RF;
+  float S = 0.5f;
+  if (RE == 1.0f && RF == 1.0f) S = 1.0f;
+  else if (den != 0.0f) S = (1.0f - RE) / den;
+
+  // Channel and flood shoal; the flood shoal overflows to the ebb shoal.
+  const float QIC = q * (1.0f - R);
+  const float QF = QIC * (1.0f - S);
+  float VF = s.VVSF(k) + DTS * QF;
+  float QFE = 0.0f;
+  if (VF > s.VVSFQ(k)) {
+    QFE = (VF - s.VVSFQ(k)) / DTS;
+    VF = s.VVSFQ(k);
+  }
+
+  // Ebb shoal: passes on its fill ratio of what it receives, and its excess.
+  const float QIE = q * R;
+  const float QCE = QIC * S;
+  float QEB = (QIE + QFE + QCE) * RE;
+  float VE = s.VVSE(k) + DTS * (QIE + QCE + QFE - QEB);
+  if (VE > s.VVSEQ(k)) {
+    QEB = QEB + (VE - s.VVSEQ(k)) / DTS;
+    VE = s.VVSEQ(k);
+  }
+
+  // Bypass bar and attachment bar likewise.
+  const float QBA = bar_outflow(QEB, VB, VBQ, DTS);
+  const float QOUT = bar_outflow(QBA, VA, VAQ, DTS);
+  s.VUTSUM(k) += QOUT * DTS;
+
+  // Release: 90 % spread over the beach cells, 10 % onto the cell next to
+  // the inlet, each moved by the volume it receives over its own width and
+  // profile height.
+  DISTR(s.RBYP, I1, I2, I2 - I1 + 1);
+  for (int i = I1; i <= I2; ++i)
+    o.Y(i) = o.Y(i) + 0.9f * QOUT * o.DD(i) / c.DX(i) * s.RBYP(i);
+  const int next = to_right ? s.IINLE(k) + 1 : s.IINLS(k) - 1;
+  o.Y(next) = o.Y(next) + 0.1f * QOUT * o.DD(next) / c.DX(next);
+
+  // Store.
+  s.VVSE(k) = VE;
+  s.VVSF(k) = VF;
+  s.QQCE(k) = QCE;
+  s.QQFE(k) = QFE;
+  side.VB(k) = VB;
+  side.VA(k) = VA;
+  side.QIE(k) = QIE;
+  side.QIC(k) = QIC;
+  side.QEB(k) = QEB;
+  side.QBA(k) = QBA;
+  side.QOUT(k) = QOUT;
+  side.VIESUM(k) += QIE * DTS;
+  side.VICSUM(k) += QIC * DTS;
+  side.VUTSUM(k) += QOUT * DTS;
+  return QOUT;
+}
+
+void apply_dredging(Model& m) {
+  A2Spd& s = m.spd;
+  const int date = m.cfg.CURDAT;
+  for (const DredgeEvent& e : s.dredge_events) {
+    if (e.IDREDS == 0 || e.IDREDS > date || date > e.IDREDE) continue;
+    const int k = e.inlet;
+    // Removals count negative, placements positive: their sum is what
+    // dredging changed the inlet's volume by.
+    if (e.DREDV > 0.0f) s.VDREDSUMNEG(k) -= e.DREDV;
+    else s.VDREDSUMPOS(k) -= e.DREDV;
+    switch (e.IMOR) {
+      case imor::LEFT_ATTACHMENT_BAR: s.VVSAL(k) -= e.DREDV; break;
+      case imor::LEFT_BYPASS_BAR: s.VVSBL(k) -= e.DREDV; break;
+      case imor::EBB_SHOAL: s.VVSE(k) -= e.DREDV; break;
+      case imor::FLOOD_SHOAL: s.VVSF(k) -= e.DREDV; break;
+      case imor::RIGHT_BYPASS_BAR: s.VVSBR(k) -= e.DREDV; break;
+      case imor::RIGHT_ATTACHMENT_BAR: s.VVSAR(k) -= e.DREDV; break;
+      default: break;  // rejected by the input check
+    }
+  }
+}
 
 }  // namespace shoalix

@@ -176,10 +176,12 @@ void append_equilibrium(KeyLine& l, const char* key, Array1<float>& list) {
   append(l, key, list, dim::MAXINLETS, v, true);
 }
 
-// The dredging event (inlet NINL, event NDRED) of the latest IMOR line.
+// The dredging event (inlet NINL, event NDRED) of the latest IMOR line; a
+// line before the first IMOR line of the current inlet has no event.
 DredgeEvent& current_event(KeyLine& l) {
   A2Spd& s = l.m.spd;
-  if (s.NINL < 1 || s.NDRED < 1) l.invalid();
+  if (s.NINL < 1 || s.NINL > dim::MAXINLETS || s.NDRED < 1 || s.NDREDT(s.NINL) != s.NDRED)
+    l.invalid();
   for (auto it = s.dredge_events.rbegin(); it != s.dredge_events.rend(); ++it)
     if (it->inlet == s.NINL && it->event == s.NDRED) return *it;
   s.dredge_events.push_back(DredgeEvent{s.NINL, s.NDRED});
@@ -263,12 +265,14 @@ void print_file(KeyLine& l) {
   m.cfg.IRVFILPREFIX = point == std::string::npos ? std::string() : name.substr(0, point + 1);
 }
 
-// Real value converted from a volume per day to a volume per time step.
+// The volume of a dredging event over the duration of the last DRDAY line,
+// kept as a volume per day; the volume per step follows the step length
+// (derive_time_step_quantities).
 void dredged_volume(KeyLine& l) {
   DredgeEvent& e = current_event(l);
   const float v = read_real(l);
   if (!l.reader.drday_seen || l.reader.drday == 0.0f) l.invalid();
-  e.DREDV = v / l.reader.drday / 24.0f * l.m.cfg.DT;
+  e.DREDVDAY = v / l.reader.drday;
 }
 
 #define KEY(name, form, topic, def, body) \

@@ -37,7 +37,7 @@ void convert_inlet_volumes(A2Spd& s, float volfac) {
       for (int i = 1; i <= s.NINL; ++i) (*list)(i) = (*list)(i) * volfac;
   }
   if (s.IDREDG != 0) {
-    for (DredgeEvent& e : s.dredge_events) e.DREDV = e.DREDV * volfac;
+    for (DredgeEvent& e : s.dredge_events) e.DREDVDAY = e.DREDVDAY * volfac;
   }
 }
 
@@ -459,6 +459,42 @@ void check_beach_fills(Model& m) {
   for (int i = 1; i <= s.NBF; ++i) s.YADD(i) = s.YADD(i) * m.cfg.LENFAC;
 }
 
+// Inlets: an inlet has beach on both sides (its cells lie from 2 to NX-1),
+// the cells that receive its sand lie on the grid, and every dredging event
+// names one of the six units.
+void check_inlets(const Model& m) {
+  const A2Spd& s = m.spd;
+  const int nx = m.cfg.NX;
+  auto range_ok = [](int first, int last, int low, int high) {
+    return first >= low && last <= high && first <= last;
+  };
+  for (int k = 1; k <= s.NINL; ++k) {
+    if (!range_ok(s.IINLS(k), s.IINLE(k), 2, nx - 1))
+      stop(m, Msg::InletOutside, {k, s.IINLS(k), s.IINLE(k)});
+    if (!range_ok(s.IBYPL1(k), s.IBYPL2(k), 1, nx) || !range_ok(s.IBYPR1(k), s.IBYPR2(k), 1, nx))
+      stop(m, Msg::InletReleaseOutside,
+           {k, s.IBYPL1(k), s.IBYPL2(k), s.IBYPR1(k), s.IBYPR2(k)});
+  }
+  for (const DredgeEvent& e : s.dredge_events)
+    if (e.IMOR < imor::LEFT_ATTACHMENT_BAR || e.IMOR > imor::RIGHT_ATTACHMENT_BAR)
+      stop(m, Msg::BadDredgeUnit, {e.inlet, e.event, e.IMOR});
+}
+
+// Sediment budget: every budget cell spans cells of the grid, its last not
+// before its first, and every flux arrow joins two walls of the grid (a
+// budget entry whose second key is missing holds 0 there).
+void check_budget_ranges(const Model& m) {
+  const BudgetDefs& b = m.budget;
+  const int nx = m.cfg.NX;
+  for (int c = 1; c <= b.NTORVV; ++c)
+    if (b.ITORVV1(c) < 1 || b.ITORVV2(c) > nx || b.ITORVV2(c) < b.ITORVV1(c))
+      stop(m, Msg::BudgetCellOutside, {c, b.ITORVV1(c), b.ITORVV2(c)});
+  auto wall_ok = [nx](int w) { return w >= 1 && w <= nx + 1; };
+  for (int a = 1; a <= b.NTORVQ; ++a)
+    if (!wall_ok(b.ITORVQ1(a)) || !wall_ok(b.ITORVQ2(a)))
+      stop(m, Msg::BudgetArrowOutside, {a, b.ITORVQ1(a), b.ITORVQ2(a)});
+}
+
 // Grain size, breaker index and the active profile height of every cell
 // (after its conversion to metres) must be greater than zero: every one of
 // them divides the transport or the shoreline change.
@@ -495,6 +531,8 @@ int INPUT(Model& m, const std::string& path) {
 
   check_seawalls(m);
   check_beach_fills(m);
+  check_inlets(m);
+  check_budget_ranges(m);
   check_physical_parameters(m);
   return 1;
 }

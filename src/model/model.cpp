@@ -10,7 +10,12 @@ void Io::close_all() {
   for (auto& f : inlet_volume) f.close();
 }
 
-float water_level_of_step(const Model& /*m*/) { return 0.0f; }
+float water_level_of_step(const Model& m) {
+  const A2Dwl& w = m.dwl;
+  // Without a series (IWL 2, no records) the water stands at the datum.
+  if (w.IWL < 2 || w.IWL - 1 > w.DLTDEPDB.size()) return 0.0f;
+  return w.DLTDEPDB(w.IWL - 1);
+}
 
 void report(const Model& m, Msg id, const std::vector<MsgValue>& values) {
   const Message& msg = message(id);

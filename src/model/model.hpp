@@ -67,9 +67,9 @@ struct Model {
 };
 
 // The still-water level of the current step above the level the profiles
-// and structure depths refer to, m. Every routine that needs it (the depth
-// at a groin tip) reads it here; no water level series is read yet, so it
-// is 0 in every step.
+// and structure depths refer to, m: the water level record IWL - 1 of the
+// series, 0 without one. Every routine that needs it (the depth at a groin
+// tip, at a breakwater) reads it here.
 float water_level_of_step(const Model& m);
 
 // Writes message `id` of the message table with its values: its console

@@ -313,7 +313,8 @@ struct DredgeEvent {
   int IMOR = 0;   // sand body dredged, imor::
   int IDREDS = 0; // start date YYYYMMDD
   int IDREDE = 0; // end date YYYYMMDD
-  float DREDV = 0.0f;  // volume per time step of the configured DT, m3 (negative places sand)
+  float DREDVDAY = 0.0f;  // volume per day as read (given volume / DRDAY), m3 after the input check
+  float DREDV = 0.0f;     // volume per step of the current DT, m3 (negative places sand)
 };
 
 // The period of a beach fill or a bypass operation in the run's own clock,
@@ -457,11 +458,34 @@ struct A2Spd {
   int NDRED = 0;                                // number of events of all inlets
   Array1<int> NDREDT{dim::MAXINLETS};           // number of the last event of inlet 1..NINL
   std::vector<DredgeEvent> dredge_events;       // the events in the order read
+  // Dredged volumes of inlet 1..NINL over the run, m3: placed (0 or
+  // positive) and removed (0 or negative); their sum is the change of the
+  // inlet's volume by dredging.
+  Array1<float> VDREDSUMPOS{dim::MAXINLETS}, VDREDSUMNEG{dim::MAXINLETS};
+
+  // Reservoir rates of inlet 1..NINL, m3/s, as the last call for each side
+  // left them (L: sand arriving from the right and released to the left, R:
+  // arriving from the left and released to the right): incoming transport
+  // straight to the ebb shoal (QIE), into the channel (QIC), ebb shoal to
+  // bypass bar (QEB), bypass bar to attachment bar (QBA), attachment bar to
+  // the beach (QOUT); and of either side's last call the channel to the ebb
+  // shoal (QQCE) and the flood shoal overflow to the ebb shoal (QQFE).
+  Array1<float> QIEL{dim::MAXINLETS}, QIER{dim::MAXINLETS}, QICL{dim::MAXINLETS},
+      QICR{dim::MAXINLETS}, QEBL{dim::MAXINLETS}, QEBR{dim::MAXINLETS}, QBAL{dim::MAXINLETS},
+      QBAR{dim::MAXINLETS}, QOUTL{dim::MAXINLETS}, QOUTR{dim::MAXINLETS};
+  Array1<float> QQCE{dim::MAXINLETS}, QQFE{dim::MAXINLETS};
+  // Volumes of inlet 1..NINL over the run, m3: taken in (VINSUM) and
+  // released to the beaches (VUTSUM); per side the ebb-shoal intake, the
+  // channel intake and the release (L and R as for the rates).
+  Array1<float> VINSUM{dim::MAXINLETS}, VUTSUM{dim::MAXINLETS};
+  Array1<float> VIELSUM{dim::MAXINLETS}, VIERSUM{dim::MAXINLETS}, VICLSUM{dim::MAXINLETS},
+      VICRSUM{dim::MAXINLETS}, VUTLSUM{dim::MAXINLETS}, VUTRSUM{dim::MAXINLETS};
 
   // Per-wall and per-cell structure codes.
   Array1<int> LDG{MAXWALLS};   // groin code of wall 1..NX+1, ldg::
   Array1<int> LDB{MAXWALLS};   // breakwater state of cell 1..NX, ldb::
   Array1<int> LINL{MAXWALLS};  // 1 for a cell 1..NX inside an inlet
+  Array1<float> RBYP{MAXWALLS};  // share of cell 1..NX in the release of the last inlet call (sum 1 over its cells)
 
   // Per breakwater 1..NDB: first cell, last cell and groin connection
   // marker dbgroin:: (rows 1..3); all zero when there are no breakwaters.
@@ -472,20 +496,41 @@ struct A2Spd {
   Array1<int> IBURYTP{dim::MAXTIPS};    // 1 when diffraction source 1..NTP lies landward of the shoreline
 };
 
-// a2dwl: water level series.
+// a2dwl: water level series. The record arrays are sized from NWL once, when
+// the series is read (only for breakwaters with computed transmission,
+// KTVAR 1); they stay empty otherwise.
 struct A2Dwl {
   int NWL = 0;           // number of water level records (WLFILE)
   int NWLSTEP = 0;       // steps per water level record at the current DT (at least 1)
-  int IWL = 0;           // number of the current water level record (2 without a series)
+  // One more than the number of the water level record of the current step,
+  // 2..NWL+1 (1 after reading, before the first step; 2 without a series).
+  int IWL = 0;
   float DTWL = 0.0f;     // interval of the water level records, hours
+  Array1<int> YMDWL;              // date YYYYMMDD of record 1..NWL
+  Array1<std::int16_t> HMWL;      // time HHMM of record 1..NWL
+  Array1<float> DLTDEPDB;         // water level of record 1..NWL above the datum of the depths, m
+  Ticks DTWLTICKS = 0;            // DTWL on the clock
+  Ticks TWL = 0;                  // the next water level record takes effect at this time
 };
 
-// a2tid: tidal current series.
+// a2tid: tidal current series. The record arrays are sized from NTIDREC and
+// NX once, when the series is read.
 struct A2Tid {
   int NTIDSTA = 0;                  // number of tidal current stations (TIDEFILE lines)
-  Array1<int> ITIDSTA{MAXWALLS};    // wall of station 1..NTIDSTA
+  Array1<int> ITIDSTA{MAXWALLS};    // cell of station 1..NTIDSTA, ascending
   int NTIDREC = 0;                  // records per station file (the latest TIDEFILE line)
   Array1<float> VTIDE{MAXWALLS};    // tidal current of the step at wall 1..NX+1, m/s
+  Array1<int> YMDTID;               // date YYYYMMDD of record 1..NTIDREC (of the last station)
+  Array1<std::int16_t> HMTID;       // time HHMM of record 1..NTIDREC
+  Array1<float> TMPNX{MAXWALLS};    // current of station 1..NTIDSTA at the record being read, m/s
+  // Current at wall 1..NX+1 (rows) of record 1..NTIDREC (columns), m/s, as
+  // given (KTIDE is applied when a record is used).
+  Array2<float> TMPTIDE;
+  float DTTID = 0.0f;               // interval of the tidal current records, hours
+  int NTIDSTEP = 0;                 // steps per tidal current record at the current DT (at least 1)
+  int ITID = 0;                     // number of the record the next advance uses, 1..NTIDREC
+  Ticks DTTIDTICKS = 0;             // DTTID on the clock
+  Ticks TTID = 0;                   // the next tidal current record takes effect at this time
 };
 
 // a2xrw: wave stations and the reference wave at every wall.
@@ -616,6 +661,7 @@ struct A2Other {
   int FIRSTWARN = 1;           // 1 until the first instability has been reported in the print file
   float NTSREAL = 0.0f;        // the run length in steps of the current DT (real)
   int LASTPRINT_SCALED = 0;    // 1: the last anniversary report's volumes are in thousands
+  int NOLOOP = 0;              // 1: the set-up found the tidal currents short; no step is taken
 
   // Mean annual transports over the whole run (net, to the left, to the
   // right) at wall 1..NX+1, volumes per year in VOLUNIT, formed at the end

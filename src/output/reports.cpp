@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/fixed_format.hpp"
+#include "output/budget_report.hpp"
 #include "output/column_files.hpp"
+#include "output/inlet_files.hpp"
 #include "output/report_layout.hpp"
 #include "output/wave_reports.hpp"
 
@@ -198,6 +200,20 @@ void put_structures(std::string& out, const A2Cfg& c, const A2Spd& s) {
     put_v11(out, s.NSW, [&](int k) { return s.SWY1(k); });
     put_line(out, " DISTANCE TO SEAWALL FROM X-AXIS AT END CELLS");
     put_v11(out, s.NSW, [&](int k) { return s.SWY2(k); });
+    put_blank_line(out);
+  }
+
+  // Inlets: their cells and the beach cells that receive their sand.
+  if (s.NINL > 0) {
+    const int n = std::min(s.NINL, dim::MAXINLETS);
+    put_line(out, " CELL INDEX WHERE INLETS START");
+    put_i7(out, n, [&](int k) { return s.IINLS(k); });
+    put_line(out, " CELL INDEX WHERE INLETS END");
+    put_i7(out, n, [&](int k) { return s.IINLE(k); });
+    put_line(out, " CELLS RECEIVING INLET SAND ON THE LEFT, FIRST AND LAST");
+    put_i7(out, 2 * n, [&](int j) { return j % 2 == 1 ? s.IBYPL1((j + 1) / 2) : s.IBYPL2(j / 2); });
+    put_line(out, " CELLS RECEIVING INLET SAND ON THE RIGHT, FIRST AND LAST");
+    put_i7(out, 2 * n, [&](int j) { return j % 2 == 1 ? s.IBYPR1((j + 1) / 2) : s.IBYPR2(j / 2); });
     put_blank_line(out);
   }
 }
@@ -413,6 +429,7 @@ void write_anniversary_report(const Model& m) {
   write_transport_volume_records(m, o.LASTPRINT_SCALED == 1 ? 1000.0f : 1.0f);
   m.io.print.write(out);
   flush_column_files(m);
+  flush_inlet_volume_files(m);
   m.io.print.flush();
 }
 
@@ -531,13 +548,11 @@ void write_end_of_run_report(const Model& m) {
   put_line(out, " SIGN CONVENTION:  EROSION (-), ACCRETION (+)");
   m.io.print.write(out);
   flush_column_files(m);
+  flush_inlet_volume_files(m);
   m.io.print.flush();
 }
 
 // Filled in with the breakwater structures.
 void write_breakwater_kt_statistics(const Model&) {}
-
-// Filled in with the sediment budget structures.
-void write_sediment_budget(const Model&) {}
 
 }  // namespace shoalix

@@ -50,7 +50,5 @@ void write_end_of_run_report(const Model& m);
 
 // End-of-run breakwater transmission statistics (water-level runs).
 void write_breakwater_kt_statistics(const Model& m);
-// End-of-run sediment budget report (budget cells or flux arrows defined).
-void write_sediment_budget(const Model& m);
 
 }  // namespace shoalix

@@ -220,9 +220,8 @@ void inlet_handoff(Model& m, float DTS) {
   const A2Spd& s = m.spd;
   A2Other& o = m.oth;
   const int NX = m.cfg.NX;
+  if (s.IDREDG == 1) apply_dredging(m);
   for (int k = 1; k <= s.NINL; ++k) {
-    if (s.IDREDG == 1) apply_dredging(m, k);
-
     const int L = s.IINLS(k);
     if (L - 1 < 1 || o.Q(L - 1) <= 0.0f) {
       o.Q(L) = 0.0f;

@@ -181,6 +181,30 @@ void HZSUM(Model& m, int k, int nwinopen, int i1, int i2) {
 
 namespace {
 
+// Inlet rules of the smoothed field: no waves break on the walls inside an
+// inlet, and each mouth wall takes the smoothed wave of the beach wall
+// outside it (walls 1 and NX+1 keep their combined values).
+void inlet_mouth_waves(Model& m) {
+  const int nx = m.cfg.NX;
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  auto take = [&](int w, int from) {
+    const bool end = from == 1 || from == nx + 1;
+    o.HB2(w) = end ? o.HBTOT(from) : o.HB2(from);
+    o.ZB2(w) = end ? o.ZBTOT(from) : o.ZB2(from);
+  };
+  for (int i = 2; i <= nx; ++i) {
+    if (s.LINL(i - 1) == 1 && s.LINL(i) == 1) {
+      o.HB2(i) = 0.0f;
+      o.ZB2(i) = 0.0f;
+    }
+  }
+  for (int k = 1; k <= s.NINL; ++k) {
+    take(s.IINLS(k), s.IINLS(k) - 1);
+    take(s.IINLE(k) + 1, s.IINLE(k) + 2);
+  }
+}
+
 // Smoothing of the combined field next to groins and tombolos.
 void smooth_breaking_field(Model& m) {
   const int nx = m.cfg.NX;
@@ -202,6 +226,7 @@ void smooth_breaking_field(Model& m) {
       o.ZB2(i) = (2.0f * o.ZBTOT(i) + o.ZBTOT(i - 1) + o.ZBTOT(i + 1)) / 4.0f;
     }
   }
+  if (s.NINL > 0) inlet_mouth_waves(m);
   for (int i = 2; i <= nx; ++i) {
     o.HBTOT(i) = o.HB2(i);
     o.ZBTOT(i) = o.ZB2(i);

@@ -107,7 +107,7 @@ TEST(ConfigReader, ValueFormsAndKeyRules) {
       {"VVSEQ: 0", [](const Model& m) { EXPECT_FLOAT_EQ(m.spd.VVSEQ(1), 0.00001f); }},
       {"IINLS: 10\nIMOR: 3\nDRDAY: 10\nDREDV: 3000", [](const Model& m) {
          ASSERT_EQ(m.spd.dredge_events.size(), 1u);
-         EXPECT_FLOAT_EQ(m.spd.dredge_events[0].DREDV, 37.5f);
+         EXPECT_FLOAT_EQ(m.spd.dredge_events[0].DREDVDAY, 300.0f);  // per day
          EXPECT_EQ(m.spd.NDREDT(1), 1);
        }},
       {"ITORVV1: 3\nITORVV2: 9", [](const Model& m) { EXPECT_EQ(m.budget.ITORVV2(1), 9); }},
@@ -163,6 +163,9 @@ TEST(ConfigReader, FatalMessages) {
       {ok + "D50DB: 0.3", "ERROR: Invalid config data: D50DB: 0.3"},
       {ok + "IINLS: 5\nIMOR: 1\nDREDV: 100", "ERROR: Invalid config data: DREDV: 100"},
       {ok + "IINLS: 5\nIMOR: 1\nDRDAY: 0\nDREDV: 100", "ERROR: Invalid config data: DREDV: 100"},
+      // The second inlet has no dredging event yet: its date line has no event.
+      {ok + "IINLS: 5\nIMOR: 1\nIINLS: 20\nIDREDS: 20000101",
+       "ERROR: Invalid config data: IDREDS: 20000101"},
       {ok + "NX: " + std::string(300, '9'),
        "ERROR: Invalid config data: NX: " + std::string(48, '9')},
       {ini + wave + "DT: 1\nDTSAVE: 1\nGENUNITS: (m)", "ERROR: Configuration file not targeted for Shoalix"},

@@ -380,7 +380,8 @@ TEST(InputCheck, CustomaryUnitsConverted) {
       "LBCTYPE: 1\nLGROINY: 100\nRBCTYPE: 1\nRGROINY: 50\n"
       "IXNDG: 1\nYNDG: 100\nIXDG: 61\nYDG: 200\nDDG: 10\n"
       "BFDATS: 1\nBFDATE: 10\nIBFS: 5\nIBFE: 15\nYADD: 30\n"
-      "IINLS: 20\nIINLE: 25\nVVSE: 1000\nVVSEQ: 2000\n"
+      "IINLS: 20\nIINLE: 25\nIBYPL1: 10\nIBYPL2: 19\nIBYPR1: 26\nIBYPR2: 30\n"
+      "VVSE: 1000\nVVSEQ: 2000\n"
       "IMOR: 1\nIDREDS: 20000201\nIDREDE: 20000301\nDRDAY: 10\nDREDV: 3000");
   ASSERT_EQ(r->status, 1) << r->outcome.error;
   const Model& m = *r->model;
@@ -401,7 +402,7 @@ TEST(InputCheck, CustomaryUnitsConverted) {
   EXPECT_FLOAT_EQ(m.spd.VVSE(1), 1000.0f * cy);
   EXPECT_FLOAT_EQ(m.spd.VVSEQ(1), 2000.0f * cy);
   ASSERT_EQ(m.spd.dredge_events.size(), 1u);
-  EXPECT_FLOAT_EQ(m.spd.dredge_events[0].DREDV, 37.5f * cy);  // 3000 / 10 days / 24 h * 3 h
+  EXPECT_FLOAT_EQ(m.spd.dredge_events[0].DREDVDAY, 300.0f * cy);  // 3000 / 10 days
   EXPECT_EQ(m.spd.IFBF, 1);
 }
 

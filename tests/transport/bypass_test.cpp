@@ -72,6 +72,34 @@ TEST(Bypass, SharePassingAroundTheTipAndThroughTheGroin) {
   }
 }
 
+// The water level of the step deepens the groin tip: the higher the water,
+// the less sand passes around the tip (the 20 m tip of the table above).
+TEST(Bypass, HigherWaterLevelBypassesLess) {
+  struct Row {
+    float level;  // water level of the step, m
+    float byp;    // 1 - (A 20^0.667 + level) / 1.628205
+  };
+  const Row rows[] = {{-0.3f, 0.679677f}, {0.0f, 0.495425f}, {0.3f, 0.311173f}, {1.0f, 0.0f}};
+  float last = 2.0f;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.level);
+    OneGroin k(ldg::NON_DIFFRACTING, 0.0f, 0.3f);
+    k.uniform_waves(1.0f, 0.3f);
+    // A series of two records; the step uses the second.
+    A2Dwl& w = k.m.dwl;
+    w.DLTDEPDB.resize(2);
+    w.DLTDEPDB(1) = 5.0f;
+    w.DLTDEPDB(2) = r.level;
+    w.IWL = 3;
+    ASSERT_EQ(water_level_of_step(k.m), r.level);
+    const BypassResult res = BYPASS(k.m, 5, 20.0f, 200.0f, 0.3f);
+    EXPECT_NEAR(res.BYP, r.byp, 2e-5);
+    EXPECT_NEAR(res.factor, 0.3f + 0.7f * r.byp, 2e-5);
+    EXPECT_LE(res.BYP, last);
+    last = res.BYP;
+  }
+}
+
 TEST(Bypass, NoBreakingWavesLeaveThePermeability) {
   OneGroin k(ldg::NON_DIFFRACTING, 0.0f, 0.4f);
   k.uniform_waves(0.0f, 0.3f);

@@ -15,17 +15,19 @@
 
 namespace shoalix::test {
 
-inline Coast transport_coast(int nx) {
+inline Coast transport_coast(int nx, const std::string& more = "") {
   Coast c;
   c.nx = nx;
   c.dx = 50.0f;
   c.dt = 1.0f;
-  c.extra = "K2: 0.25\n";
+  c.extra = "K2: 0.25\n" + more;
   return c;
 }
 
 struct TransportCoast : SetUpModel {
-  explicit TransportCoast(int NX = 10) : SetUpModel(transport_coast(NX)) {
+  // `more`: further configuration lines (structures).
+  explicit TransportCoast(int NX = 10, const std::string& more = "")
+      : SetUpModel(transport_coast(NX, more)) {
     // The wave of the first step: its closure depth gives the slope and KAP2N.
     WAVIN(m);
     check_wave_balance(m);

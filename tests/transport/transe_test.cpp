@@ -285,15 +285,14 @@ TEST(Transe, TransportEnteringBreakwaterLeeIsPartlyDiverted) {
 }
 
 TEST(Transe, InletTakesArrivingTransportAndReportsNoneAtItsWalls) {
-  // Inlet over cells 5 and 6; sand moves toward higher numbers.
-  TransportCoast k(10);
+  // Inlet over cells 5 and 6 with empty shoals and bars, which keep all
+  // they take; sand moves toward higher numbers.
+  TransportCoast k(10,
+                   "IINLS: 5\nIINLE: 6\nIBYPL1: 2\nIBYPL2: 3\nIBYPR1: 8\nIBYPR2: 9\n"
+                   "VVSEQ: 1000\nVVSFQ: 1000\nVVSBQL: 1000\nVVSBQR: 1000\nVVSAQL: 1000\n"
+                   "VVSAQR: 1000\n");
+  ASSERT_FALSE(k.outcome.stopped) << k.outcome.error;
   k.uniform_waves(1.0f, 0.3f);
-  A2Spd& s = k.m.spd;
-  s.INLETS = 1;
-  s.NINL = 1;
-  s.IINLS(1) = 5;
-  s.IINLE(1) = 6;
-  s.LINL(5) = s.LINL(6) = 1;
   TRANSE(k.m);
   const A2Other& o = k.m.oth;
   const double q = k.classic(3);
