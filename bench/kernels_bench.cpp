@@ -1,9 +1,12 @@
 // Kernel benchmarks: the wave kernels that run at every wall every step.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"
 #include "waves/snell.hpp"
+#include "waves/wave_kernels.hpp"
 
 namespace {
 
@@ -38,6 +41,28 @@ void BM_BREAK(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BREAK);
+
+// The dispersion solve at the breaking depth of 4001 walls, as every step
+// makes it, on the scalar path (argument 0) and the AVX2 path (1); time per
+// call of all walls.
+void BM_DispBreakingWalls(benchmark::State& state) {
+  const shoalix::KernelPath start = shoalix::kernel_path();
+  const auto path = state.range(0) ? shoalix::KernelPath::Avx2 : shoalix::KernelPath::Scalar;
+  if (!shoalix::set_kernel_path(path)) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  const int n = 4001;
+  std::vector<float> hb(n), cg(n), k(n);
+  for (int i = 0; i < n; ++i) hb[i] = 0.2f + 2.5f * static_cast<float>(i % 97) / 97.0f;
+  for (auto _ : state) {
+    shoalix::disp_breaking(8.0f, hb.data(), 0.78f, n, cg.data(), k.data());
+    benchmark::DoNotOptimize(cg.data());
+    benchmark::ClobberMemory();
+  }
+  shoalix::set_kernel_path(start);
+}
+BENCHMARK(BM_DispBreakingWalls)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -2,8 +2,11 @@
 // (1000 cells without structures and with 10 diffracting groins and 3
 // detached breakwaters; 4000 cells without structures and with a field of
 // 40 groins), the bundled example, and the start-up load of a wave file of
-// 1 000 000 records. Prints nanoseconds per cell-step and the peak resident memory of
-// the process.
+// 1 000 000 records. Prints nanoseconds per cell-step and the peak resident
+// memory of the process. The whole runs are made on the kernel path in use
+// (AVX2 where the processor has it) and again on the scalar path, and the
+// ratio of their processor times is printed: on a loaded machine the ratio
+// still shows the gain of the vector kernels.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -17,6 +20,7 @@
 #include "driver/run.hpp"
 #include "model/model.hpp"
 #include "waves/wave_input.hpp"
+#include "waves/wave_kernels.hpp"
 
 namespace fs = std::filesystem;
 
@@ -83,10 +87,14 @@ int run_case(const fs::path& dir, const std::string& cfg) {
   return rc;
 }
 
-// A generated coast of nx cells run for one year of hourly steps, with
-// the configuration lines `structures` added; `label` names it in the
-// report.
-void whole_run(int nx, const char* label, const std::string& structures) {
+const char* path_name(shoalix::KernelPath p) {
+  return p == shoalix::KernelPath::Avx2 ? "AVX2 path" : "scalar path";
+}
+
+// A generated coast of nx cells run for one year of hourly steps, with the
+// configuration lines `structures` added; `label` names it in the report.
+// Returns the processor time of the run, s (0 when it failed).
+double whole_run(int nx, const char* label, const std::string& structures) {
   const fs::path dir = fs::temp_directory_path() / "shoalix_bench_whole";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -106,14 +114,31 @@ void whole_run(int nx, const char* label, const std::string& structures) {
                                    << structures;
   const auto t0 = std::chrono::steady_clock::now();
   const double c0 = cpu_seconds();
-  if (run_case(dir, "bench.cfg") != 0) return;
+  if (run_case(dir, "bench.cfg") != 0) return 0.0;
   const double s = seconds_since(t0), cpu = cpu_seconds() - c0;
   const double cell_steps = nx * 8760.0;
   std::printf(
-      "whole run, %d cells, 8760 hourly steps, %s: %.2f s, %.1f ns per cell-step "
+      "whole run, %d cells, 8760 hourly steps, %s, %s: %.2f s, %.1f ns per cell-step "
       "(processor time %.2f s, %.1f ns per cell-step)\n",
-      nx, label, s, s * 1e9 / cell_steps, cpu, cpu * 1e9 / cell_steps);
+      nx, label, path_name(shoalix::kernel_path()), s, s * 1e9 / cell_steps, cpu,
+      cpu * 1e9 / cell_steps);
+  std::fflush(stdout);
   fs::remove_all(dir);
+  return cpu;
+}
+
+// The run on the path in use and, when that is not the scalar path, on the
+// scalar path too, with the ratio of their processor times.
+void whole_run_both_paths(int nx, const char* label, const std::string& structures) {
+  const shoalix::KernelPath start = shoalix::kernel_path();
+  const double fast = whole_run(nx, label, structures);
+  if (start == shoalix::KernelPath::Scalar) return;
+  shoalix::set_kernel_path(shoalix::KernelPath::Scalar);
+  const double scalar = whole_run(nx, label, structures);
+  shoalix::set_kernel_path(start);
+  if (fast > 0.0 && scalar > 0.0)
+    std::printf("  %s: the %s takes %.2f times less processor time than the scalar path\n",
+                label, path_name(start), scalar / fast);
 }
 
 // Forty non-diffracting groins every 2.5 km, 70 to 130 m beyond the
@@ -182,11 +207,12 @@ void wave_file_load() {
 
 int main(int argc, char** argv) {
   const fs::path source_dir = argc > 1 ? fs::path(argv[1]) : fs::current_path();
-  whole_run(1000, "open coast", "");
-  whole_run(1000, "10 diffracting groins and 3 detached breakwaters", diffracting_field());
+  whole_run_both_paths(1000, "open coast", "");
+  whole_run_both_paths(1000, "10 diffracting groins and 3 detached breakwaters",
+                       diffracting_field());
   std::printf("peak memory after the 1000-cell runs: %.1f MB\n", peak_memory_mb());
-  whole_run(4000, "open coast", "");
-  whole_run(4000, "40 non-diffracting groins", groin_field());
+  whole_run_both_paths(4000, "open coast", "");
+  whole_run_both_paths(4000, "40 non-diffracting groins", groin_field());
   std::printf("peak memory after the 4000-cell runs: %.1f MB\n", peak_memory_mb());
   example_case(source_dir);
   wave_file_load();

@@ -600,6 +600,10 @@ struct A2Other {
   Array1<float> DLTZ{MAXWALLS};
   // Undiffracted breaking wave: height, angle, wave number, group velocity.
   Array1<float> HBR{MAXWALLS}, ZBR{MAXWALLS}, KBR{MAXWALLS}, CGBR{MAXWALLS};
+  // Work arrays of the undiffracted breaking: the breaking depth (m) and the
+  // sine of the breaking angle to the contour normal, finished for all walls
+  // at once into ZBR, KBR and CGBR.
+  Array1<float> DBR{MAXWALLS}, SBR{MAXWALLS};
   // Breaking wave of the window being combined: height, angle, group velocity.
   Array1<float> HB{MAXWALLS}, ZB{MAXWALLS}, CGB{MAXWALLS};
   // Combined breaking wave of the step: height, angle, group velocity and

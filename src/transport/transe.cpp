@@ -74,8 +74,9 @@ float gradient_term(const Model& m, int i, int last_wall) {
 
 // Longshore current and transport at wall i for the wave angle alpha to
 // the shoreline and the gradient term G. Without tide and gradient this is
-// Q = KAP1N*HBTOT^2*CGTOT*sin(2 alpha).
-void wall_transport(Model& m, int i, float alpha, float G, float DXW) {
+// Q = KAP1N*HBTOT^2*CGTOT*sin(2 alpha). `root` is sqrt(1.416/GAMMA/GRAV),
+// the same for every wall.
+void wall_transport(Model& m, int i, float alpha, float G, float DXW, float root) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const float slope = o.SLOPE;
@@ -85,8 +86,8 @@ void wall_transport(Model& m, int i, float alpha, float G, float DXW) {
     o.VWAVE(i) = (c.K1N(i) / K1B) * o.UM(i) * std::sin(alpha) -
                  (c.K2N(i) / K1B) * o.UM(i) * 4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / slope;
     o.VL(i) = o.VWAVE(i) + m.tid.VTIDE(i) + o.VWIND(i);
-    o.Q(i) = std::pow(o.HBTOT(i), 1.5f) * o.CGTOT(i) * 4.0f * c.KAP1N(i) / c.K1N(i) *
-             (c.K1N(i) / 2.7f) * std::cos(alpha) * o.VL(i) * std::sqrt(1.416f / c.GAMMA / c.GRAV);
+    o.Q(i) = std::pow(o.HBTOT(i), 1.5f) * o.CGTOT(i) * 4.0f * c.KAP1N(i) / c.K1N(i) * K1B *
+             std::cos(alpha) * o.VL(i) * root;
   } else {
     // K1 = 0: neither the wave angle nor the tidal current moves sand; the
     // gradient part keeps its finite value, as KAP1N/K1N = 1/(16*CKAP1).
@@ -94,7 +95,7 @@ void wall_transport(Model& m, int i, float alpha, float G, float DXW) {
     o.VL(i) = m.tid.VTIDE(i) + o.VWIND(i);
     o.Q(i) = -std::pow(o.HBTOT(i), 1.5f) * o.CGTOT(i) * 4.0f / (16.0f * c.CKAP1) *
              std::cos(alpha) * c.K2N(i) * o.UM(i) * 4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G /
-             slope * std::sqrt(1.416f / c.GAMMA / c.GRAV);
+             slope * root;
   }
 }
 
@@ -139,6 +140,7 @@ void wall_transports(Model& m, int last_wall) {
   const int NX = c.NX;
   const float half_pi = c.PI / 2.0f;
   auto alpha_at = [&](int i) { return o.ZBTOT(i) - o.ZSC(i); };
+  const float root = std::sqrt(1.416f / c.GAMMA / c.GRAV);
 
   int k = s.NGR > 0 ? 1 : -1;  // next groin
   int last_groin_wall = 0, last_groin_k = 0;
@@ -158,7 +160,7 @@ void wall_transports(Model& m, int last_wall) {
     const bool groin_wall = k > 0 && i == s.IXGR(k);
 
     const float DXW = i == last_wall ? c.DX(i - 1) : c.DX(i);
-    wall_transport(m, i, alpha, G, DXW);
+    wall_transport(m, i, alpha, G, DXW, root);
 
     // Groin: only the passing fraction crosses the wall.
     if (groin_wall) {

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "waves/disp.hpp"
+#include "waves/float_math.hpp"
 
 namespace shoalix {
 
-BreakResult BREAK(float k, float H, float T, float theta, float n, float phi, float gamma) {
+BreakPoint break_point(float k, float H, float T, float theta, float n, float phi, float gamma) {
   constexpr float kGrav = 9.806f;
   constexpr float kPi = 3.1415927f;
 
@@ -35,10 +36,14 @@ BreakResult BREAK(float k, float H, float T, float theta, float n, float phi, fl
 
   const float db = big_w * c * c / kGrav;  // breaking depth
   const float hb = gamma * db;
-  const float thetab = std::asin(sina * std::sqrt(big_w)) + phi;
+  return {db, hb, sina * std::sqrt(big_w)};
+}
 
-  const DispResult d = DISP(T, db);
-  return {d.K, hb, thetab, d.CG};
+BreakResult BREAK(float k, float H, float T, float theta, float n, float phi, float gamma) {
+  const BreakPoint b = break_point(k, H, T, theta, n, phi, gamma);
+  const float thetab = asin_f32(b.SINB) + phi;
+  const DispResult d = DISP(T, b.DB);
+  return {d.K, b.HB, thetab, d.CG};
 }
 
 }  // namespace shoalix

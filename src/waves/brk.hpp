@@ -17,4 +17,14 @@ struct BreakResult {
 // the breaking depth.
 BreakResult BREAK(float k, float H, float T, float theta, float n, float phi, float gamma);
 
+// The part of BREAK before its dispersion solve, for kernels that finish
+// many walls at once: BREAK gives THETAB = asin_f32(SINB) + phi and KB, CGB
+// from DISP(T, DB).
+struct BreakPoint {
+  float DB;    // breaking depth (m)
+  float HB;    // breaking wave height (m)
+  float SINB;  // sine of the breaking angle to the contour normal
+};
+BreakPoint break_point(float k, float H, float T, float theta, float n, float phi, float gamma);
+
 }  // namespace shoalix

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "waves/dispersion_poly.hpp"
+#include "waves/float_math.hpp"
 
 namespace shoalix {
 
 DispResult DISP(float T, float h) {
-  constexpr float kTwoPi = 6.28318f;
-  constexpr float kPi = 3.14159f;
-  constexpr float kGrav = 9.81f;
+  constexpr float kTwoPi = kDispTwoPi;
+  constexpr float kPi = kDispPi;
+  constexpr float kGrav = kDispGrav;
 
   const float omega = kTwoPi / T;
   const float y = omega * omega / kGrav * h;
@@ -32,7 +33,7 @@ DispResult DISP(float T, float h) {
   if (u >= 15.0f || u == 0.0f) {
     n = 0.5f;
   } else {
-    n = 0.5f * (1.0f + u / std::sinh(u));
+    n = 0.5f * (1.0f + u / sinh_f32(u));
   }
   const float cg = n * wavelength / T;
   return {cg, n, k};

@@ -3,15 +3,14 @@
 // For a depth h and y = omega^2 h / g the wave number k satisfies
 //   (k h)^2 = y * (y + 1 / P(y))
 // with P(y) = 1 + y (d1 + y (d2 + ... + y d9)), evaluated in this nested order
-// so that every kernel that uses it (DISP and SNELL) gets bit-identical
+// so that every kernel that uses it (DISP, SNELL and the vector DISP of
+// wave_kernels_avx2.cpp, which restates it) gets bit-identical
 // values. All arithmetic is single precision.
 #pragma once
 
-namespace shoalix {
+#include "waves/disp_constants.hpp"
 
-// Coefficients d1..d9 of the approximation (the model's DCOEF).
-inline constexpr float kDispersionCoef[9] = {0.66667f, 0.35555f, 0.16084f, 0.0632f, 0.02174f,
-                                             0.00654f, 0.00171f, 0.00039f, 0.00011f};
+namespace shoalix {
 
 inline float dispersion_p(float y) {
   const float* d = kDispersionCoef;

@@ -9,6 +9,7 @@
 #include "waves/diffraction.hpp"
 #include "waves/disp.hpp"
 #include "waves/offin.hpp"
+#include "waves/wave_kernels.hpp"
 
 namespace shoalix {
 
@@ -129,13 +130,18 @@ void undiffracted_breaking(Model& m) {
       x.ZRF(i) = 0.0f;
       o.ZOC(i) = 0.0f;
     }
-    const BreakResult b = BREAK(x.KRF(i), x.HRF(i), x.TRF(i), x.ZRF(i), ref.N, o.ZOC(i), c.GAMMA);
-    o.KBR(i) = b.KB;
+    const BreakPoint b =
+        break_point(x.KRF(i), x.HRF(i), x.TRF(i), x.ZRF(i), ref.N, o.ZOC(i), c.GAMMA);
     o.HBR(i) = b.HB;
-    o.ZBR(i) = b.THETAB;
-    o.CGBR(i) = b.CGB;
+    o.DBR(i) = b.DB;
+    o.SBR(i) = b.SINB;
     if (x.HRF(i) > 0.0f) o.WAVES_SEEN = 1;
   }
+  // The rest of BREAK for every wall at once: the angle, and the wave
+  // number and group velocity at the breaking depth.
+  const int nw = c.NX + 1;
+  asin_plus(o.SBR.data(), o.ZOC.data(), nw, o.ZBR.data());
+  disp_each(x.TRF.data(), o.DBR.data(), nw, o.CGBR.data(), o.KBR.data());
 }
 
 void HZSUM(Model& m, int k, int nwinopen, int i1, int i2) {
@@ -292,17 +298,8 @@ bool combine_breaking_waves(Model& m) { return diffract_windows(m); }
 
 void breaking_kinematics(Model& m) {
   A2Other& o = m.oth;
-  for (int i = 1; i <= m.cfg.NX + 1; ++i) {
-    const float db = o.HBTOT(i) / m.cfg.GAMMA;
-    if (db > 0.0f) {
-      const DispResult r = DISP(m.osw.TOFF, db);
-      o.CGTOT(i) = r.CG;
-      o.KBTOT(i) = r.K;
-    } else {
-      o.CGTOT(i) = 0.0f;
-      o.KBTOT(i) = 0.0f;
-    }
-  }
+  disp_breaking(m.osw.TOFF, o.HBTOT.data(), m.cfg.GAMMA, m.cfg.NX + 1, o.CGTOT.data(),
+                o.KBTOT.data());
 }
 
 }  // namespace shoalix

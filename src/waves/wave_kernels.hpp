@@ -1,0 +1,37 @@
+// Wave kernels over many walls at once.
+//
+// Each kernel runs eight walls at a time on the processor's AVX2 unit when
+// it has one, and one wall at a time otherwise. Both paths perform the same
+// float operations in the same order (no fused multiply-add), so they give
+// the same bits as DISP, sinh_f32 and asin_f32 wall by wall. The kernels keep
+// no state: the arrays they read and write belong to the caller.
+#pragma once
+
+namespace shoalix {
+
+enum class KernelPath { Scalar, Avx2 };
+
+// The path in use. At start it is Avx2 when the processor has AVX2, unless
+// the environment variable SHOALIX_SCALAR_KERNELS is set (to anything).
+KernelPath kernel_path();
+// Selects a path for the whole process (benchmarks and checks compare the
+// two); returns false, changing nothing, when the processor cannot run it.
+bool set_kernel_path(KernelPath path);
+
+// DISP(T[i], h[i]) for i = 0..n-1: group velocity cg[i] (m/s) and wave
+// number k[i] (1/m).
+void disp_each(const float* T, const float* h, int n, float* cg, float* k);
+
+// The same at the breaking depth d = hb[i] / gamma of one period T where
+// d > 0; zero cg[i] and k[i] elsewhere.
+void disp_breaking(float T, const float* hb, float gamma, int n, float* cg, float* k);
+
+// out[i] = asin_f32(s[i]) + phi[i]: an angle from the sine of its part
+// measured from phi[i] (radians).
+void asin_plus(const float* s, const float* phi, int n, float* out);
+
+// sinh_f32 and asin_f32 of x[0..n-1] through the kernels of the path in use.
+void sinh_each(const float* x, int n, float* out);
+void asin_each(const float* x, int n, float* out);
+
+}  // namespace shoalix

@@ -1,0 +1,160 @@
+// The vector wave kernels: the same bits as the C library's sinhf and asinf
+// over their whole input range, and the same bits on the AVX2 and the scalar
+// path, kernel by kernel and for a whole run.
+#include "waves/wave_kernels.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "case_builder.hpp"
+#include "test_support.hpp"
+#include "waves/disp.hpp"
+#include "waves/float_math.hpp"
+
+namespace shoalix {
+namespace {
+
+// Equal bit patterns, or both NaN.
+bool same_bits(float a, float b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+const char* name(KernelPath p) { return p == KernelPath::Avx2 ? "AVX2" : "scalar"; }
+
+// The paths this processor can run; the path of the process is restored at
+// the end of the test.
+class KernelPaths : public testing::Test {
+ protected:
+  ~KernelPaths() override { set_kernel_path(saved_); }
+  std::vector<KernelPath> paths() {
+    std::vector<KernelPath> p{KernelPath::Scalar};
+    if (set_kernel_path(KernelPath::Avx2)) p.push_back(KernelPath::Avx2);
+    return p;
+  }
+  KernelPath saved_ = kernel_path();
+};
+
+// Bit patterns first, first + step, ... up to last (inclusive, unsigned).
+std::vector<float> patterns(std::uint32_t first, std::uint32_t last, std::uint32_t step) {
+  std::vector<float> v;
+  for (std::uint64_t b = first; b <= last; b += step)
+    v.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(b)));
+  return v;
+}
+
+// About 2^18 floats evenly over all 2^32 bit patterns (both signs,
+// subnormals, infinities, NaNs) and as many, of either sign, in the range
+// the model uses.
+std::vector<float> samples(std::uint32_t dense_first, std::uint32_t dense_last) {
+  std::vector<float> v = patterns(0, 0xffffffffu, 16411);
+  for (float x : patterns(dense_first, dense_last, (dense_last - dense_first) / 262144 + 1)) {
+    v.push_back(x);
+    v.push_back(-x);
+  }
+  return v;
+}
+
+template <class Kernel, class Library>
+void expect_library_bits(KernelPath path, const std::vector<float>& x, Kernel kernel,
+                         Library library) {
+  std::vector<float> out(x.size());
+  kernel(x.data(), static_cast<int>(x.size()), out.data());
+  int failures = 0;
+  for (std::size_t i = 0; i < x.size() && failures < 5; ++i) {
+    if (same_bits(out[i], library(x[i]))) continue;
+    ++failures;
+    ADD_FAILURE() << name(path) << ": x = " << std::hexfloat << x[i] << " gives " << out[i]
+                  << ", the library " << library(x[i]);
+  }
+}
+
+TEST_F(KernelPaths, SinhAndAsinGiveTheLibrarysBits) {
+  // sinh densely on [2^-28, 22), where it is computed rather than passed
+  // through; asin densely on [0, 1].
+  const std::vector<float> xs = samples(0x31800000u, 0x41b00000u);
+  const std::vector<float> xa = samples(0u, 0x3f800000u);
+  for (KernelPath p : paths()) {
+    ASSERT_TRUE(set_kernel_path(p));
+    expect_library_bits(p, xs, sinh_each, [](float x) { return std::sinh(x); });
+    expect_library_bits(p, xa, asin_each, [](float x) { return std::asin(x); });
+  }
+}
+
+TEST_F(KernelPaths, DispersionKernelsGiveTheBitsOfDispOnEveryPath) {
+  // Depths across every branch of DISP: negative, zero, below 1 cm, shallow,
+  // deep (2 k h >= 15), tiny and huge, NaN; periods from 1 to 25 s. 7 x 31
+  // walls leave a part block of fewer than eight at the end.
+  const std::vector<float> depths = {-1.0f, 0.0f,  1e-30f, 0.005f, 0.01f, 0.05f, 0.3f,
+                                     1.0f,  2.5f,  4.0f,   7.5f,   12.0f, 30.0f, 80.0f,
+                                     250.0f, 1e6f, 3e38f,  NAN,    0.0199f, 0.77f, 5.0f,
+                                     9.99f, 15.0f, 19.5f,  23.0f,  40.0f, 60.0f, 100.0f,
+                                     150.0f, 400.0f, 1000.0f};
+  const std::vector<float> periods = {1.0f, 2.0f, 4.0f, 6.5f, 8.0f, 12.0f, 25.0f};
+  std::vector<float> T, h, hb;
+  for (float t : periods)
+    for (float d : depths) {
+      T.push_back(t);
+      h.push_back(d);
+      hb.push_back(0.78f * d);
+    }
+  const int n = static_cast<int>(h.size());
+  for (KernelPath p : paths()) {
+    SCOPED_TRACE(name(p));
+    ASSERT_TRUE(set_kernel_path(p));
+    std::vector<float> cg(n), k(n), cgb(n), kb(n);
+    disp_each(T.data(), h.data(), n, cg.data(), k.data());
+    disp_breaking(8.0f, hb.data(), 0.78f, n, cgb.data(), kb.data());
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(testing::Message() << "T " << T[i] << " h " << h[i]);
+      const DispResult r = DISP(T[i], h[i]);
+      EXPECT_TRUE(same_bits(cg[i], r.CG) && same_bits(k[i], r.K));
+      const float db = hb[i] / 0.78f;
+      const DispResult rb = db > 0.0f ? DISP(8.0f, db) : DispResult{0.0f, 0.0f, 0.0f};
+      EXPECT_TRUE(same_bits(cgb[i], rb.CG) && same_bits(kb[i], rb.K));
+    }
+  }
+}
+
+TEST_F(KernelPaths, AnglesFromTheirSinesGiveTheBitsOfAsinPlusPhi) {
+  const std::vector<float> s = {0.0f, -0.0f, 1e-9f, 0.3f, -0.49f, 0.5f,  -0.7f,
+                                0.97f, 0.975f, -0.9999f, 1.0f, -1.0f, 1.5f, NAN};
+  const std::vector<float> phi = {0.0f, 0.1f, -0.2f, 0.3f, 0.05f, -0.5f, 0.7f,
+                                  0.0f, -0.1f, 0.2f,  0.3f, -0.4f, 0.5f, 0.6f};
+  const int n = static_cast<int>(s.size());
+  for (KernelPath p : paths()) {
+    SCOPED_TRACE(name(p));
+    ASSERT_TRUE(set_kernel_path(p));
+    std::vector<float> out(n);
+    asin_plus(s.data(), phi.data(), n, out.data());
+    for (int i = 0; i < n; ++i)
+      EXPECT_TRUE(same_bits(out[i], std::asin(s[i]) + phi[i])) << "s " << s[i];
+  }
+}
+
+TEST_F(KernelPaths, AWholeRunGivesTheSameShorelineOnEveryPath) {
+  // Oblique waves on a wavy coast of 61 cells (62 walls: seven blocks of
+  // eight and a part block), with a groin for a field that is not smooth.
+  test::Coast c;
+  c.nx = 61;
+  c.wave_angle = 25.0;
+  c.simdate = "20010301";
+  c.shoreline = [](int i) { return 100.0 + 20.0 * std::sin(i * 0.2); };
+  c.extra = "IXNDG: 30\nYNDG: 160\nPNDG: 0.2\n";
+  std::vector<std::vector<double>> shorelines;
+  for (KernelPath p : paths()) {
+    ASSERT_TRUE(set_kernel_path(p));
+    test::TempDir d;
+    const test::Result r = test::run_case(d, c);
+    ASSERT_EQ(r.status, 0) << r.console;
+    shorelines.push_back(r.y);
+  }
+  for (const auto& y : shorelines) EXPECT_EQ(y, shorelines.front());
+}
+
+}  // namespace
+}  // namespace shoalix

@@ -1,0 +1,80 @@
+// Exhaustive check of the float kernels against the C library in use: every
+// one of the 2^32 float bit patterns through sinh and asin on each kernel
+// path this processor can run (wave_kernels.hpp), compared bit for bit with
+// std::sinh and std::asin (any NaN matches any NaN). Run it once on a new C
+// library or compiler; the model's results depend on it.
+//
+//   build/release/check_float_kernels          (all 2^32 inputs)
+//   build/release/check_float_kernels used     (only |x| <= 22 for sinh and
+//                                               |x| <= 1 for asin)
+//
+// Prints the count of differing inputs per function and path and the first
+// few; exit status 1 when any input differs.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "waves/wave_kernels.hpp"
+
+namespace {
+
+using shoalix::KernelPath;
+
+bool same_bits(float a, float b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// Checks the inputs of magnitude bit patterns 0..top, both signs.
+template <class Kernel, class Library>
+std::uint64_t check(const char* what, const char* path, std::uint32_t top, Kernel kernel,
+                    Library library) {
+  constexpr std::uint32_t kChunk = 1u << 16;
+  std::vector<float> x(kChunk), out(kChunk);
+  std::uint64_t bad = 0, done = 0;
+  for (std::uint32_t sign = 0; sign <= 1; ++sign) {
+    for (std::uint64_t first = 0; first <= top; first += kChunk) {
+      const std::uint32_t n =
+          static_cast<std::uint32_t>(first + kChunk - 1 <= top ? kChunk : top - first + 1);
+      for (std::uint32_t j = 0; j < n; ++j)
+        x[j] = std::bit_cast<float>(static_cast<std::uint32_t>(first + j) | (sign << 31));
+      kernel(x.data(), static_cast<int>(n), out.data());
+      for (std::uint32_t j = 0; j < n; ++j) {
+        const float ref = library(x[j]);
+        if (same_bits(out[j], ref)) continue;
+        if (++bad <= 5)
+          std::printf("  %s %s: x = %a (0x%08x) gives %a, the library %a\n", what, path,
+                      static_cast<double>(x[j]), std::bit_cast<std::uint32_t>(x[j]),
+                      static_cast<double>(out[j]), static_cast<double>(ref));
+      }
+      done += n;
+    }
+  }
+  std::printf("%s, %s path: %llu inputs, %llu differ\n", what, path,
+              static_cast<unsigned long long>(done), static_cast<unsigned long long>(bad));
+  std::fflush(stdout);
+  return bad;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool used_only = argc > 1 && std::strcmp(argv[1], "used") == 0;
+  const std::uint32_t all = 0x7fffffffu;
+  std::uint64_t bad = 0;
+  for (KernelPath p : {KernelPath::Scalar, KernelPath::Avx2}) {
+    const char* path = p == KernelPath::Avx2 ? "AVX2" : "scalar";
+    if (!shoalix::set_kernel_path(p)) {
+      std::printf("%s path: not available on this processor\n", path);
+      continue;
+    }
+    bad += check("sinh", path, used_only ? 0x41b00000u : all, shoalix::sinh_each,
+                 [](float x) { return std::sinh(x); });
+    bad += check("asin", path, used_only ? 0x3f800000u : all, shoalix::asin_each,
+                 [](float x) { return std::asin(x); });
+  }
+  return bad == 0 ? 0 : 1;
+}
