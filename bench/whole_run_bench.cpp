@@ -100,6 +100,14 @@ double whole_run(int nx, const char* label, const std::string& structures) {
   fs::create_directories(dir);
   write_values(dir / "shore.dat", nx, [](int i) { return 200.0 + 30.0 * std::sin(i * 0.005); });
   write_waves(dir / "waves.dat", 8760 + 24);
+  // A day of hourly water levels, a semi-diurnal tide of 0.5 m, for the
+  // breakwaters of computed transmission (the series cycles).
+  {
+    std::ofstream wl(dir / "wl.dat");
+    for (int h = 0; h < 24; ++h)
+      wl << "20010101 " << (h < 10 ? "0" : "") << h << "00 "
+         << 0.5 * std::sin(2.0 * 3.14159265358979 * h / 12.0) << "\n";
+  }
   std::ofstream(dir / "bench.cfg") << "SHOALIX:\nTITLE: benchmark one year hourly\n"
                                       "GENUNITS: (m)\nWAVUNITS: (m)\nINIFILE: shore.dat\n"
                                       "PRFILE: bench.prt\nNX: "
@@ -161,7 +169,7 @@ std::string diffracting_field() {
     lines += "DBI1: " + std::to_string(b) + "\nDBY1: 350\nDBDEP1: 4\nDBI2: " +
              std::to_string(b + 20) +
              "\nDBY2: 350\nDBDEP2: 4\nKTMETDB: 2\nHDB: 4.5\nBDB: 6\nSSDB: 0.5\nSHSDB: 0.5\n";
-  return lines;
+  return lines + "WLFILE: 24 wl.dat\n";
 }
 
 void example_case(const fs::path& source_dir) {
