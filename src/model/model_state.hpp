@@ -620,7 +620,7 @@ struct A2Other {
 
   // Transport per wall 1..NX+1, m3/s, positive toward higher cell numbers.
   Array1<float> Q{MAXWALLS};        // longshore transport of the step
-  Array1<float> QDB{MAXWALLS};      // part of Q diverted into the lee of a breakwater
+  Array1<float> QDB{MAXWALLS};      // part of Q diverted into the lee of a breakwater (Q keeps it until YTEXP)
   Array1<double> QQ{MAXWALLS};      // source of cell 1..NX over the step (bypassing), m3/s per metre of shore
   Array1<float> QSUM{MAXWALLS};     // net transport of the step (Q after the shoreline update)
   Array1<float> QLSUM{MAXWALLS};    // transport to the left (negative) of the step
@@ -670,7 +670,7 @@ struct A2Other {
 
   // Work state of the transport step, rebuilt at every call.
   Array1<float> DD{MAXCELLS};    // per cell: DT*3600/(DCLOS+ABH), shoreline change per unit Q gradient, s/m
-  Array1<double> YOLD{MAXCELLS};  // per cell: shoreline at the start of the transport step, m
+  Array1<double> YOLD{MAXCELLS};  // per cell: shoreline before the transport of the step moves it (inlet releases included), m
   Array1<float> UM{MAXWALLS};    // per wall: orbital velocity scale at breaking, m/s
   // Per wall: longshore current from the waves, the wind (0) and their sum
   // with the tidal current, m/s.

@@ -45,7 +45,6 @@ void step_factors(Model& m, float DTS) {
     o.QGSUM(i) = 0.0f;
     o.UM(i) = std::sqrt(c.GAMMA * c.GRAV * o.HBTOT(i) * 0.25f / 1.416f);
   }
-  for (int i = 1; i <= NX; ++i) o.YOLD(i) = o.Y(i);
 }
 
 // Alongshore difference of UM^2 at wall i, one-sided next to a blocked
@@ -102,6 +101,9 @@ void wall_transport(Model& m, int i, float alpha, float G, float DXW, float root
 // Up-drift end of a detached breakwater at wall i (1 < i <= NX): part
 // of the transport entering the lee is diverted into QDB, the more the
 // shallower the water at the breakwater is compared with the surf zone.
+// Q(i) keeps the whole transport: YTEXP takes the diverted part off the
+// wall and places it in the lee, so the up-drift beach gives exactly the
+// transport that arrives at the wall.
 void breakwater_diversion(Model& m, int i) {
   const A2Cfg& c = m.cfg;
   const A2Spd& s = m.spd;
@@ -121,7 +123,6 @@ void breakwater_diversion(Model& m, int i) {
   if (DB < DBW) F = 0.0f;
   if (F > 1.0f) F = 1.0f;
   o.QDB(i) = 0.5f * F * o.Q(i);
-  o.Q(i) = o.Q(i) - o.QDB(i);
 }
 
 // Transport at every wall, in ascending order with a running groin
@@ -244,6 +245,7 @@ void inlet_handoff(Model& m, float DTS) {
 // follows the previous one's last cell joins its group.
 void breakwater_groups(Model& m) {
   const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
   int b = 1;
   while (b <= s.NDB) {
     const int first_cell = s.IXDBTP(1, b);
@@ -252,7 +254,8 @@ void breakwater_groups(Model& m) {
       ++b;
       last_cell = s.IXDBTP(2, b);
     }
-    YTEXP(m, first_cell, last_cell);
+    YTEXP(o.DD, m.cfg.NX, first_cell, last_cell, o.QQ, o.Y, o.YOLD, o.Q, s.LDG, o.DBY, o.QDB,
+          m.cfg.DX, s.LINL);
     ++b;
   }
 }
@@ -324,6 +327,10 @@ void TRANSE(Model& m) {
   wall_transports(m, last_wall);
   lateral_boundaries(m);
   if (s.INLETS == 1) inlet_handoff(m, DTS);
+  // The shoreline before the transport moves it: the inlets' releases of
+  // this step are in it, so the breakwater groups, which recompute cells
+  // from it, keep them.
+  for (int i = 1; i <= NX; ++i) o.YOLD(i) = o.Y(i);
   YSEXP(o.DD, NX, o.QQ, o.Q, o.YS, o.Y, c.DX, s.LINL);
   breakwater_groups(m);
   if (s.INLETS == 1) inlet_walls_for_reporting(m);

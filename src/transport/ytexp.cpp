@@ -1,41 +1,249 @@
 #include "transport/ytexp.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
-#include "model/model.hpp"
+#include "model/model_state.hpp"
 
 namespace shoalix {
-
 namespace {
 
-// The transport diverted at end wall j of the group passes on unchanged:
-// it is added back to Q(j), the up-drift cell (`from`) gives it and the
-// lee cell (`to`) receives it, so volume is conserved. The up-drift cell
-// gives no more than it holds above its seawall line, and an inlet cell
-// gives nothing.
-void pass_diverted(Model& m, int j, int from, int to) {
-  A2Other& o = m.oth;
-  const A2Cfg& c = m.cfg;
-  const float q = o.QDB(j);
-  if (q == 0.0f || from < 1 || from > c.NX || to < 1 || to > c.NX || m.spd.LINL(from) == 1)
-    return;
-  const double room = (o.Y(from) - o.YS(from)) / o.DD(from) * c.DX(from);
-  const float passed = q > 0.0f ? std::min(q, static_cast<float>(std::max(room, 0.0)))
-                                : std::max(q, -static_cast<float>(std::max(room, 0.0)));
-  o.Q(j) += passed;
-  o.Y(from) -= static_cast<double>(o.DD(from) / c.DX(from) * std::fabs(passed));
-  o.Y(to) += static_cast<double>(o.DD(to) / c.DX(to) * std::fabs(passed));
-}
+// The transport computation starts at wall 1.
+constexpr int first_wall = 1;
+
+// A diffracting groin, active or inactive, inside the group: the salient
+// from either side stops at it.
+bool salient_limit(int code) { return code == ldg::DIFFRACTING || code == ldg::INACTIVE; }
+
+// A groin that bounds the spreading of the passed transport beyond the
+// group: a diffracting or non-diffracting groin.
+bool spreading_limit(int code) { return std::abs(code) == ldg::DIFFRACTING; }
 
 }  // namespace
 
-// Until the salient solution behind breakwaters is built, the cells of a
-// group keep the positions of the seawall sweep and the transport diverted
-// at its two ends passes into the lee unchanged.
-void YTEXP(Model& m, int first_cell, int last_cell) {
-  pass_diverted(m, first_cell, first_cell - 1, first_cell);
-  pass_diverted(m, last_cell + 1, last_cell + 1, last_cell);
+void YTEXP(const Array1<float>& DD, int NX, int IA, int IB, const Array1<double>& QQ,
+           Array1<double>& Y, const Array1<double>& YOLD, Array1<float>& Q,
+           const Array1<int>& LDG, const Array1<double>& DBY, const Array1<float>& QDB,
+           const Array1<float>& DX, const Array1<int>& LINL) {
+  auto inlet = [&](int j) { return LINL(j) == 1; };
+  // U(j): the explicit one-line update of cell j from its position before
+  // the transport of the step.
+  auto U = [&](int j) {
+    if (inlet(j)) return;
+    Y(j) = YOLD(j) - static_cast<double>(DD(j) / DX(j) * (Q(j + 1) - Q(j))) +
+           static_cast<double>(DD(j)) * QQ(j);
+  };
+  // Net inflow rate that brings cell j from YOLD onto the breakwater line
+  // in this step. The cell's own source QQ(j) fills it first and stays in
+  // the cell; transport is only ever cut, never turned around, so a source
+  // larger than the room leaves the cell beyond its line by the excess and
+  // no inflow.
+  auto room = [&](int j) {
+    return std::max(((DBY(j) - YOLD(j)) / DD(j) - QQ(j)) * DX(j), 0.0);
+  };
+
+  // Lowest and highest wall whose transport this call changes.
+  int LO = IA;
+  int HI = IB + 1;
+
+  // End diversions. The diverted rate is what enters the lee at the
+  // up-drift end, never more than crosses that wall; sand diverted at both
+  // ends in the same step meets in the lee, and neither is taken off.
+  float QL = std::clamp(QDB(IA), 0.0f, std::max(Q(IA), 0.0f));
+  float QR = std::clamp(QDB(IB + 1), std::min(Q(IB + 1), 0.0f), 0.0f);
+  if (QL > 0.0f && QR < 0.0f) {
+    QL = 0.0f;
+    QR = 0.0f;
+  }
+  Q(IA) = Q(IA) - QL;
+  Q(IB + 1) = Q(IB + 1) - QR;
+
+  // Room of cells first..last as a rate, and their length.
+  auto room_of = [&](int first, int last, double& L) {
+    double r = 0.0;
+    L = 0.0;
+    for (int j = first; j <= last; ++j) {
+      r += room(j);
+      L += DX(j);
+    }
+    return r;
+  };
+
+  // Salient from the left: QL is deposited over cells IA..M in proportion
+  // to their widths, up to the room they have; M is the cell before the
+  // first groin in the group, else the last cell, or the middle cell when
+  // sand may also enter from the right. What finds no room passes on.
+  if (LDG(IA) == ldg::OPEN && QL > 0.0f) {
+    int G1 = -1;
+    for (int w = IA; w <= IB && G1 < 0; ++w)
+      if (salient_limit(LDG(w))) G1 = w;
+    int M = G1 > 0 ? G1 - 1 : IB;
+    if (LDG(IB + 1) == ldg::OPEN) M = G1 > 0 ? G1 - 1 : (IA + IB) / 2;
+    M = std::max(M, IA);
+    double L = 0.0;
+    const double ROOM = room_of(IA, M, L);
+    const float P = std::min(QL, static_cast<float>(std::max(ROOM, 0.0)));
+    QL = QL - P;
+    float QADD = 0.0f;
+    for (int j = M; j >= IA + 1; --j) {
+      QADD = QADD + P / static_cast<float>(L) * DX(j);
+      Q(j) = Q(j) + QADD;
+    }
+    Q(IA) = Q(IA) + P;
+  }
+
+  // Salient from the right, the mirror image: -QR over cells M2..IB.
+  if (LDG(IB + 1) == ldg::OPEN && QR < 0.0f) {
+    int G2 = -1;
+    for (int w = IB; w >= IA && G2 < 0; --w)
+      if (salient_limit(LDG(w))) G2 = w;
+    int M2 = G2 > 0 ? G2 : IA;
+    if (LDG(IA) == ldg::OPEN) M2 = G2 > 0 ? G2 : (IA + IB) / 2 + 1;
+    M2 = std::min(M2, IB);
+    double L = 0.0;
+    const double ROOM = room_of(M2, IB, L);
+    const float P = std::min(-QR, static_cast<float>(std::max(ROOM, 0.0)));
+    QR = QR + P;
+    float QADD = 0.0f;
+    for (int j = M2; j <= IB - 1; ++j) {
+      QADD = QADD - P / static_cast<float>(L) * DX(j);
+      Q(j + 1) = Q(j + 1) + QADD;
+    }
+    Q(IB + 1) = Q(IB + 1) - P;
+  }
+
+  // Sweep with the breakwater line as upper limit. A cell that would rise
+  // above its line is held on it and its inflow cut; the cells up-drift of
+  // it, whose outflow that is, are recomputed after it (back-sweep). LOW is
+  // the lowest cell a back-sweep reaches; until a cell sets it, the cell
+  // before the group.
+  int LOW = 0;
+  auto hold_inflow_from_right = [&](int K) {  // cell K on its line, inflow cut at wall K+1
+    Q(K + 1) = static_cast<float>(Q(K) - room(K));
+    Y(K) = DBY(K);
+  };
+  auto hold_inflow_from_left = [&](int K) {  // cell K on its line, inflow cut at wall K
+    Q(K) = static_cast<float>(Q(K + 1) + room(K));
+    Y(K) = DBY(K);
+  };
+  auto back_sweep = [&](int from) {
+    if (LOW == 0) LOW = std::max(IA - 1, first_wall);
+    for (int K = from; K >= LOW; --K) {
+      U(K);
+      if (K >= IA && !inlet(K) && Y(K) > DBY(K)) hold_inflow_from_left(K);
+    }
+  };
+  // Run of cells with sediment moving to higher numbers from cell I: its
+  // end C is either cell IB passing sand on through wall IB+1, or a cell
+  // that also receives from the right.
+  auto run_from = [&](int I) {
+    int C = I;
+    while (Q(C + 1) >= 0.0f && C < IB) ++C;
+    if (C == IB && Q(IB + 1) >= 0.0f) {
+      U(IB);
+      if (!inlet(IB) && Y(IB) > DBY(IB)) hold_inflow_from_left(IB);
+      back_sweep(IB - 1);
+    } else {
+      U(C);
+      if (!inlet(C) && Y(C) > DBY(C)) {
+        // Both inflows cut in proportion to what the cell can take.
+        const double R = room(C);
+        const float S = Q(C) - Q(C + 1);
+        Q(C) = static_cast<float>(Q(C) * R / S);
+        Q(C + 1) = static_cast<float>(Q(C + 1) * R / S);
+        Y(C) = DBY(C);
+      }
+      back_sweep(C - 1);
+    }
+    return C + 1;
+  };
+
+  int I = std::max(first_wall, IA);
+  while (I <= IB) {
+    if (Q(I) >= 0.0f) {
+      I = run_from(I);
+    } else if (Q(I + 1) > 0.0f) {
+      // Cell I loses sand to both sides: it is the lowest cell the run
+      // that starts at I+1 may have to recompute.
+      LOW = I;
+      if (I == IB) {
+        U(IB);
+        break;
+      }
+      I = run_from(I + 1);
+    } else {
+      // Sand passes cell I toward lower numbers; its inflow is wall I+1.
+      U(I);
+      LOW = I + 1;
+      if (!inlet(I) && Y(I) > DBY(I)) hold_inflow_from_right(I);
+      ++I;
+    }
+  }
+
+  // Pass-through: the diverted transport that found no room crosses the
+  // lee unchanged.
+  for (int j = IA; j <= IB + 1; ++j) Q(j) = Q(j) + QL + QR;
+
+  // Spreading beyond the left end of what passed to the left: over the
+  // cells within the distance of the breakwater line from the shoreline
+  // next to the group, one more cell, stopping at a groin or at a cell on
+  // another breakwater line; each cell KS..IA-1 receives an equal share.
+  if (IA != 1 && QR < 0.0f) {
+    const double d = DBY(IA) - Y(IA - 1);
+    int n = 0;
+    double reach = 0.0;
+    for (int j = IA - 1; j >= first_wall; --j) {
+      reach += DX(j);
+      if (reach > d) break;
+      ++n;
+    }
+    const int KL = std::max(IA - n - 1, first_wall);
+    int KS = KL;
+    for (int j = IA - 1; j >= KL; --j) {
+      if (spreading_limit(LDG(j)) || Y(j) >= DBY(j)) {
+        KS = j;
+        break;
+      }
+    }
+    const int N = IA - KS;
+    int W = N;
+    for (int j = IA - 1; j >= KS; --j) {
+      Q(j) = Q(j) + QR * static_cast<float>(W - 1) / static_cast<float>(N);
+      W = W - 1;
+    }
+    LO = std::min(LO, KS);
+  }
+
+  // The mirror image beyond the right end for what passed to the right;
+  // a groin on the right wall of a cell bounds it, so no share crosses it.
+  if (IB != NX && QL > 0.0f) {
+    const double d = DBY(IB) - Y(IB + 1);
+    int n = 0;
+    double reach = 0.0;
+    for (int j = IB + 1; j <= NX; ++j) {
+      reach += DX(j);
+      if (reach > d) break;
+      ++n;
+    }
+    const int KR = std::min(IB + 1 + n, NX);
+    int KS = KR;
+    for (int j = IB + 1; j <= KR; ++j) {
+      if (spreading_limit(LDG(j + 1)) || DBY(j) <= Y(j)) {
+        KS = j;
+        break;
+      }
+    }
+    const int NW = KS - IB;
+    int W = NW;
+    for (int j = IB + 2; j <= KS; ++j) {
+      W = W - 1;
+      Q(j) = Q(j) + QL * static_cast<float>(W) / static_cast<float>(NW);
+    }
+    HI = std::max(HI, KS);
+  }
+
+  // Final recomputation of every cell next to a changed wall.
+  for (int j = std::max(LO - 1, first_wall); j <= std::min(HI + 1, NX); ++j) U(j);
 }
 
 }  // namespace shoalix

@@ -1,15 +1,34 @@
 // Shoreline solution behind detached breakwaters.
 #pragma once
 
+#include "core/array.hpp"
+
 namespace shoalix {
 
-struct Model;
-
-// Re-solves the shoreline of one group of adjoining breakwater cells
-// (first_cell..last_cell) after the whole grid has been moved by YSEXP: the
-// shoreline may not pass the breakwater line DBY, the transport diverted at
-// the group's ends (QDB) builds a salient in the lee, and the rest passes on.
-// Reads and changes m.oth.Y and m.oth.Q; reads YOLD, DD, QQ, QDB, DBY, LDG, DX.
-void YTEXP(Model& m, int first_cell, int last_cell);
+// Re-solves the shoreline of one group of adjoining breakwater cells IA..IB
+// (walls IA..IB+1) after the whole grid has been moved by YSEXP. Every cell
+// is recomputed from YOLD with the one-line equation
+//   Y(j) = YOLD(j) - DD(j)/DX(j)*(Q(j+1) - Q(j)) + DD(j)*QQ(j),
+// so sand is conserved whatever transport is changed.
+//
+// The transport diverted at the group's up-drift end (QDB at wall IA when
+// sand enters from the left, at wall IB+1 when it enters from the right) is
+// taken off that wall here, once, and builds a salient over the up-drift
+// part of the lee in proportion to DX, as far as the lee has room up to the
+// breakwater line DBY; the rest passes the lee and is spread over the
+// beach beyond the far end. The wall then carries again the transport that
+// arrived. Diversions at both ends cancel. No cell may rise above DBY by
+// transport: a cell that would is held on the line, its inflow cut, the
+// cells up-drift of it recomputed afterwards. A held cell keeps its own
+// source QQ, which fills its room first: it ends on its line, or beyond it
+// by what the source alone brings past the line (never beyond DBY plus
+// DD*QQ).
+//
+// DD, DX, QQ, YOLD, DBY, LINL are per cell 1..NX; Q, QDB, LDG per wall
+// 1..NX+1. Changes Y and Q; inlet cells (LINL = 1) are left in place.
+void YTEXP(const Array1<float>& DD, int NX, int IA, int IB, const Array1<double>& QQ,
+           Array1<double>& Y, const Array1<double>& YOLD, Array1<float>& Q,
+           const Array1<int>& LDG, const Array1<double>& DBY, const Array1<float>& QDB,
+           const Array1<float>& DX, const Array1<int>& LINL);
 
 }  // namespace shoalix

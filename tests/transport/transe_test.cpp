@@ -279,7 +279,9 @@ TEST(Transe, TransportEnteringBreakwaterLeeIsPartlyDiverted) {
   }
   TRANSE(k.m);
   EXPECT_NEAR(k.m.oth.QDB(5), 0.5 * k.classic(5), 1e-6 * k.classic(5));
-  EXPECT_NEAR(k.m.oth.Q(5), 0.5 * k.classic(5), 1e-6 * k.classic(5));
+  // The wall keeps the whole transport: the diverted part is taken off and
+  // placed by the lee solution of the breakwater group (none is set up here).
+  EXPECT_NEAR(k.m.oth.Q(5), k.classic(5), 1e-6 * k.classic(5));
   // Transport leaving the lee on the right is not diverted.
   EXPECT_EQ(k.m.oth.QDB(9), 0.0f);
 }
