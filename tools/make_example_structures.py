@@ -57,8 +57,7 @@ def main(argv=None):
     gen_waves.main(WAVE_ARGS + ["--out", paths["waves"]])
     with open(paths["waves"]) as f:
         n_records = sum(1 for line in f if line.strip())
-    make_example.NX = NX
-    problems = make_example.check_config(os.path.join(outdir, "groin_field.cfg"), n_records)
+    problems = make_example.check_config(os.path.join(outdir, "groin_field.cfg"), n_records, NX)
     for p in problems:
         print("WARNING: " + p, file=sys.stderr)
     return 1 if problems else 0
