@@ -63,7 +63,7 @@ def write_values(path, header, values):
             f.write("".join("%10.2f" % v for v in values[k:k + 10]) + "\n")
 
 
-def check_config(cfg_path, n_wave_records):
+def check_config(cfg_path, n_wave_records, nx_files=NX):
     """Return a list of problems with NX and the WAVEID record count."""
     problems = []
     if not os.path.exists(cfg_path):
@@ -80,8 +80,8 @@ def check_config(cfg_path, n_wave_records):
                 nx = int(value.split()[0])
             elif key == "WAVEID":
                 waveid = value.replace(",", " ").split()
-    if nx != NX:
-        problems.append("NX in %s is %s, the files hold %d cells" % (cfg_path, nx, NX))
+    if nx != nx_files:
+        problems.append("NX in %s is %s, the files hold %d cells" % (cfg_path, nx, nx_files))
     if waveid is None or len(waveid) < 4:
         problems.append("no complete WAVEID line in %s" % cfg_path)
     elif int(waveid[2]) != n_wave_records:

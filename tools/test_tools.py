@@ -21,11 +21,11 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-CASE = os.path.join(ROOT, "examples", "curved_coast")
 sys.path.insert(0, HERE)
 
 import gen_waves  # noqa: E402
 import make_example  # noqa: E402
+import make_example_structures  # noqa: E402
 
 # Every key the model's configuration reader recognises.  A misspelt key
 # is not an error for the model (the line is silently a comment), so the
@@ -66,8 +66,12 @@ def read_grid_file(path):
 
 
 class ExampleCase(unittest.TestCase):
+    # The bundled example checked here, and the script that writes its data.
+    NAME, GENERATOR = "curved_coast", make_example
+
     def setUp(self):
-        self.cfg = read_cfg(os.path.join(CASE, "curved_coast.cfg"))
+        self.case = os.path.join(ROOT, "examples", self.NAME)
+        self.cfg = read_cfg(os.path.join(self.case, self.NAME + ".cfg"))
         self.values = {}
         for k, v in self.cfg:
             self.values.setdefault(k, []).append(v)
@@ -81,7 +85,7 @@ class ExampleCase(unittest.TestCase):
     def test_input_files_match_the_configuration(self):
         nx = int(self.values["NX"][0])
         for key in ("INIFILE", "REGFILE"):
-            rows = read_grid_file(os.path.join(CASE, self.values[key][0]))
+            rows = read_grid_file(os.path.join(self.case, self.values[key][0]))
             self.assertEqual(sum(len(r) for r in rows), nx, key)
             # groups of ten, one per line, so the model reads every value
             self.assertTrue(all(len(r) == 10 for r in rows[:-1]), key)
@@ -90,7 +94,7 @@ class ExampleCase(unittest.TestCase):
         cell, depth, count, name = self.values["WAVEID"][0].split()
         self.assertTrue(1 <= int(cell) <= nx)
         self.assertGreater(float(depth), 0.0)
-        with open(os.path.join(CASE, name)) as f:
+        with open(os.path.join(self.case, name)) as f:
             recs = [line.split() for line in f if line.strip()]
         self.assertEqual(int(count), len(recs))
 
@@ -110,19 +114,23 @@ class ExampleCase(unittest.TestCase):
     def test_committed_inputs_are_regenerated_exactly(self):
         with tempfile.TemporaryDirectory() as tmp:
             import shutil
-            shutil.copy(os.path.join(CASE, "curved_coast.cfg"), tmp)
+            shutil.copy(os.path.join(self.case, self.NAME + ".cfg"), tmp)
             devnull = open(os.devnull, "w")
             old, sys.stdout = sys.stdout, devnull
             try:
-                rc = make_example.main(["--outdir", tmp])
+                rc = self.GENERATOR.main(["--outdir", tmp])
             finally:
                 sys.stdout = old
                 devnull.close()
             self.assertEqual(rc, 0)
-            for name in ("curved_coast_shore.dat", "curved_coast_reg.dat",
-                         "curved_coast_waves.dat"):
+            for name in (self.NAME + "_shore.dat", self.NAME + "_reg.dat",
+                         self.NAME + "_waves.dat"):
                 self.assertTrue(filecmp.cmp(os.path.join(tmp, name),
-                                            os.path.join(CASE, name), shallow=False), name)
+                                            os.path.join(self.case, name), shallow=False), name)
+
+
+class GroinFieldExample(ExampleCase):
+    NAME, GENERATOR = "groin_field", make_example_structures
 
 
 class WaveGenerator(unittest.TestCase):

@@ -182,5 +182,69 @@ TEST(StructuresRun, MirroredCoastGivesMirroredShoreline) {
   }
 }
 
+
+// The shape of the lee under shore-normal waves against the engineers' rule
+// of breakwater length Ls over distance X from the original shoreline: a
+// tombolo for Ls/X above about 1.5-2, a salient that stays clear of the line
+// for Ls/X below about 0.5-0.7. A straight beach 100 m out, waves of 1 m and
+// 8 s, K2 = K1 (the height gradient drives the sand into the lee), four
+// years of 3-hour steps, transmission 0.1. The breakwaters are centred on
+// wall 51, so the coast is its own mirror image.
+TEST(StructuresRun, BreakwaterLengthOverDistanceDecidesTomboloOrSalient) {
+  struct Row {
+    const char* name;
+    int dbi1, dbi2;  // tip walls
+    double dby;      // line, m from the x axis (the beach is at 100 m)
+    double dep;      // depth at the tips, m
+    bool tombolo;
+    double asymmetry;  // bound on |y(i) - y(101 - i)|, m
+  };
+  // Ls = 160 m at X = 64 m; Ls = 120 m at X = 240 m. Until a cell reaches
+  // the line the two halves agree to rounding; once held, the lee solution
+  // sweeps left to right and the tombolo's shoulders differ by about 2 m
+  // (2.1 m measured at four years, 2.9 m when the line is first reached).
+  const Row rows[] = {{"Ls/X 2.5", 47, 55, 164.0, 2.0, true, 3.5},
+                      {"Ls/X 0.5", 48, 54, 340.0, 4.5, false, 1e-3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    test::TempDir d;
+    const std::string flat = d.write("shore.dat", test::values_file(100, [](int) { return 100.0; }));
+    const std::string off = d.write("off.dat", test::values_file(100, [](int) { return 400.0; }));
+    std::ostringstream cfg;
+    cfg << "SHOALIX:\nGENUNITS: (m)\nWAVUNITS: (m)\nINIFILE: " << flat << "\nPRFILE: "
+        << d.file("run.prt") << "\nNX: 100\nDX: 20\nSIMDATS: 20010101\nSIMDATE: 20050101\n"
+        << "DT: 3\nDTSAVE: 720\nNUMWAVES: 1\nWAVEID: 1 10.0 0 " << d.write("waves.dat", "1.0 8.0 0.0\n")
+        << "\nHAMP: 1\nTHETAAMP: 1\nD50: 0.25\nDCLOS: 8\nBERMHT: 2\nK1: 0.5\nK2: 0.5\nPRWARN: F\n"
+        << "IREG: 3\nREGFILE: " << off << "\n"
+        << "DBI1: " << row.dbi1 << "\nDBY1: " << row.dby << "\nDBDEP1: " << row.dep
+        << "\nDBI2: " << row.dbi2 << "\nDBY2: " << row.dby << "\nDBDEP2: " << row.dep
+        << "\nTRANDB: 0.1\n";
+    const test::Result r = test::run_config(d.write("run.cfg", cfg.str()), 100);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const Model& m = *r.model;
+    double top = 0.0, asym = 0.0;
+    for (int i = row.dbi1; i < row.dbi2; ++i) top = std::max(top, r.y[i - 1]);
+    for (int i = 1; i <= 100; ++i) asym = std::max(asym, std::fabs(r.y[i - 1] - r.y[100 - i]));
+    // The fixed offshore contour leaves the regional contour at 0: Y is
+    // measured from the x axis.
+    for (int i = 1; i <= 100; ++i) EXPECT_LE(r.y[i - 1], row.dby + 1e-3) << "cell " << i;
+    const double x = row.dby - 100.0;
+    if (row.tombolo) {
+      EXPECT_NEAR(top, row.dby, 1e-3);  // the beach is held at the line
+    } else {
+      EXPECT_GT(top, 110.0);               // a salient grows
+      EXPECT_GT(row.dby - top, 0.5 * x);   // and stays well clear of the line
+    }
+    EXPECT_LT(asym, row.asymmetry);
+    // Sand is conserved with the line holding the beach.
+    const double crossed = m.oth.VNTOTCUM(1) - m.oth.VNTOTCUM(101);
+    EXPECT_NEAR(m.oth.VOLTOT, crossed, 1.0 + 1e-4 * std::fabs(crossed));
+    RecordProperty(std::string(row.name) + " top gap asym volume crossed",
+                   std::to_string(top) + " " + std::to_string(row.dby - top) + " " +
+                       std::to_string(asym) + " " + std::to_string(m.oth.VOLTOT) + " " +
+                       std::to_string(crossed));
+  }
+}
+
 }  // namespace
 }  // namespace shoalix
