@@ -1,12 +1,16 @@
 // Exhaustive check of the float kernels against the C library in use: every
-// one of the 2^32 float bit patterns through sinh and asin on each kernel
-// path this processor can run (wave_kernels.hpp), compared bit for bit with
-// std::sinh and std::asin (any NaN matches any NaN). Run it once on a new C
-// library or compiler; the model's results depend on it.
+// one of the 2^32 float bit patterns through sinh and asin (wave_kernels.hpp)
+// and through sin, cos and the powers 0.4, 1.5 and 0.667 (libm_kernels.hpp)
+// on each kernel path this processor can run, compared bit for bit with
+// std::sinh, std::asin, std::sin, std::cos, std::pow and the sine and
+// cosine of sincosf, which the compiler calls where a routine takes both
+// (any NaN matches any NaN). Run it once on a new C library or compiler;
+// the model's results depend on it.
 //
 //   build/release/check_float_kernels          (all 2^32 inputs)
-//   build/release/check_float_kernels used     (only |x| <= 22 for sinh and
-//                                               |x| <= 1 for asin)
+//   build/release/check_float_kernels used     (only |x| <= 22 for sinh,
+//                                               |x| <= 1 for asin, |x| <= 128
+//                                               for sin and cos)
 //
 // Prints the count of differing inputs per function and path and the first
 // few; exit status 1 when any input differs.
@@ -17,6 +21,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/libm_kernels.hpp"
 #include "waves/wave_kernels.hpp"
 
 namespace {
@@ -75,6 +80,27 @@ int main(int argc, char** argv) {
                  [](float x) { return std::sinh(x); });
     bad += check("asin", path, used_only ? 0x3f800000u : all, shoalix::asin_each,
                  [](float x) { return std::asin(x); });
+    const std::uint32_t angles = used_only ? 0x43000000u : all;
+    bad += check("sin", path, angles, shoalix::sin_each, [](float x) { return std::sin(x); });
+    bad += check("cos", path, angles, shoalix::cos_each, [](float x) { return std::cos(x); });
+    bad += check("sin of sincosf", path, angles, shoalix::sin_each, [](float x) {
+      float s, c;
+      ::sincosf(x, &s, &c);
+      return s;
+    });
+    bad += check("cos of sincosf", path, angles, shoalix::cos_each, [](float x) {
+      float s, c;
+      ::sincosf(x, &s, &c);
+      return c;
+    });
+    for (float y : {0.4f, 1.5f, 0.667f}) {
+      char what[32];
+      std::snprintf(what, sizeof what, "pow(x, %g)", static_cast<double>(y));
+      bad += check(
+          what, path, all,
+          [y](const float* x, int n, float* out) { shoalix::pow_each(x, y, n, out); },
+          [y](float x) { return std::pow(x, y); });
+    }
   }
   return bad == 0 ? 0 : 1;
 }

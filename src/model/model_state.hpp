@@ -604,6 +604,11 @@ struct A2Other {
   // sine of the breaking angle to the contour normal, finished for all walls
   // at once into ZBR, KBR and CGBR.
   Array1<float> DBR{MAXWALLS}, SBR{MAXWALLS};
+  // The ratio n = Cg/C of the reference wave at each wall, for the same.
+  Array1<float> NRF{MAXWALLS};
+  // Scratch of the per-wall array kernels (breaking, transport), 1..NX+1:
+  // meaningful only inside the routine that fills them.
+  Array1<float> WORK1{MAXWALLS}, WORK2{MAXWALLS}, WORK3{MAXWALLS};
   // Breaking wave of the window being combined: height, angle, group velocity.
   Array1<float> HB{MAXWALLS}, ZB{MAXWALLS}, CGB{MAXWALLS};
   // Combined breaking wave of the step: height, angle, group velocity and

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/libm_kernels.hpp"
 #include "inlets/inlet.hpp"
 #include "model/model.hpp"
 #include "transport/ysexp.hpp"
@@ -71,30 +72,45 @@ float gradient_term(const Model& m, int i, int last_wall) {
   return UM2(i + 1) - UM2(i - 1);
 }
 
+// The library functions of the wall transport, for walls first..last at
+// once: sin and cos of the wave angle to the shoreline and HBTOT^1.5.
+struct WallFunctions {
+  const float *sin_alpha, *cos_alpha, *hb_15;  // indexed by wall - first
+};
+WallFunctions wall_functions(Model& m, int first, int last) {
+  A2Other& o = m.oth;
+  const int n = last - first + 1;
+  float* alpha = &o.WORK1(first);
+  for (int i = first; i <= last; ++i) o.WORK1(i) = o.ZBTOT(i) - o.ZSC(i);
+  sincos_each(alpha, n, &o.WORK2(first), &o.WORK3(first));
+  pow_each(&o.HBTOT(first), 1.5f, n, alpha);
+  return {&o.WORK2(first), &o.WORK3(first), &o.WORK1(first)};
+}
+
 // Longshore current and transport at wall i for the wave angle alpha to
-// the shoreline and the gradient term G. Without tide and gradient this is
+// the shoreline (its sine and cosine given) and the gradient term G, hb_15
+// being HBTOT^1.5. Without tide and gradient this is
 // Q = KAP1N*HBTOT^2*CGTOT*sin(2 alpha). `root` is sqrt(1.416/GAMMA/GRAV),
 // the same for every wall.
-void wall_transport(Model& m, int i, float alpha, float G, float DXW, float root) {
+void wall_transport(Model& m, int i, float sin_alpha, float cos_alpha, float hb_15, float G,
+                    float DXW, float root) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const float slope = o.SLOPE;
   o.VWIND(i) = 0.0f;
   if (c.K1N(i) != 0.0f) {
     const float K1B = c.K1N(i) / 2.7f;
-    o.VWAVE(i) = (c.K1N(i) / K1B) * o.UM(i) * std::sin(alpha) -
+    o.VWAVE(i) = (c.K1N(i) / K1B) * o.UM(i) * sin_alpha -
                  (c.K2N(i) / K1B) * o.UM(i) * 4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / slope;
     o.VL(i) = o.VWAVE(i) + m.tid.VTIDE(i) + o.VWIND(i);
-    o.Q(i) = std::pow(o.HBTOT(i), 1.5f) * o.CGTOT(i) * 4.0f * c.KAP1N(i) / c.K1N(i) * K1B *
-             std::cos(alpha) * o.VL(i) * root;
+    o.Q(i) = hb_15 * o.CGTOT(i) * 4.0f * c.KAP1N(i) / c.K1N(i) * K1B * cos_alpha * o.VL(i) * root;
   } else {
     // K1 = 0: neither the wave angle nor the tidal current moves sand; the
     // gradient part keeps its finite value, as KAP1N/K1N = 1/(16*CKAP1).
     o.VWAVE(i) = 0.0f;
     o.VL(i) = m.tid.VTIDE(i) + o.VWIND(i);
-    o.Q(i) = -std::pow(o.HBTOT(i), 1.5f) * o.CGTOT(i) * 4.0f / (16.0f * c.CKAP1) *
-             std::cos(alpha) * c.K2N(i) * o.UM(i) * 4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G /
-             slope * root;
+    o.Q(i) = -hb_15 * o.CGTOT(i) * 4.0f / (16.0f * c.CKAP1) * cos_alpha * c.K2N(i) * o.UM(i) *
+             4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / slope * root;
   }
 }
 
@@ -142,6 +158,7 @@ void wall_transports(Model& m, int last_wall) {
   const float half_pi = c.PI / 2.0f;
   auto alpha_at = [&](int i) { return o.ZBTOT(i) - o.ZSC(i); };
   const float root = std::sqrt(1.416f / c.GAMMA / c.GRAV);
+  const WallFunctions f = wall_functions(m, first_wall, last_wall);
 
   int k = s.NGR > 0 ? 1 : -1;  // next groin
   int last_groin_wall = 0, last_groin_k = 0;
@@ -161,7 +178,8 @@ void wall_transports(Model& m, int last_wall) {
     const bool groin_wall = k > 0 && i == s.IXGR(k);
 
     const float DXW = i == last_wall ? c.DX(i - 1) : c.DX(i);
-    wall_transport(m, i, alpha, G, DXW, root);
+    const int j = i - first_wall;
+    wall_transport(m, i, f.sin_alpha[j], f.cos_alpha[j], f.hb_15[j], G, DXW, root);
 
     // Groin: only the passing fraction crosses the wall.
     if (groin_wall) {

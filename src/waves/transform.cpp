@@ -130,16 +130,15 @@ void undiffracted_breaking(Model& m) {
       x.ZRF(i) = 0.0f;
       o.ZOC(i) = 0.0f;
     }
-    const BreakPoint b =
-        break_point(x.KRF(i), x.HRF(i), x.TRF(i), x.ZRF(i), ref.N, o.ZOC(i), c.GAMMA);
-    o.HBR(i) = b.HB;
-    o.DBR(i) = b.DB;
-    o.SBR(i) = b.SINB;
+    o.NRF(i) = ref.N;
     if (x.HRF(i) > 0.0f) o.WAVES_SEEN = 1;
   }
-  // The rest of BREAK for every wall at once: the angle, and the wave
-  // number and group velocity at the breaking depth.
+  // BREAK for every wall at once: the breaking point, the angle, and the
+  // wave number and group velocity at the breaking depth.
   const int nw = c.NX + 1;
+  break_points({x.KRF.data(), x.HRF.data(), x.TRF.data(), x.ZRF.data(), o.NRF.data(), o.ZOC.data()},
+               c.GAMMA, nw, {o.WORK1.data(), o.WORK2.data(), o.WORK3.data()}, o.DBR.data(),
+               o.HBR.data(), o.SBR.data());
   asin_plus(o.SBR.data(), o.ZOC.data(), nw, o.ZBR.data());
   disp_each(x.TRF.data(), o.DBR.data(), nw, o.CGBR.data(), o.KBR.data());
 }

@@ -7,16 +7,9 @@
 // no state: the arrays they read and write belong to the caller.
 #pragma once
 
+#include "core/kernel_path.hpp"
+
 namespace shoalix {
-
-enum class KernelPath { Scalar, Avx2 };
-
-// The path in use. At start it is Avx2 when the processor has AVX2, unless
-// the environment variable SHOALIX_SCALAR_KERNELS is set (to anything).
-KernelPath kernel_path();
-// Selects a path for the whole process (benchmarks and checks compare the
-// two); returns false, changing nothing, when the processor cannot run it.
-bool set_kernel_path(KernelPath path);
 
 // DISP(T[i], h[i]) for i = 0..n-1: group velocity cg[i] (m/s) and wave
 // number k[i] (1/m).
