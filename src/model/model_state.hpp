@@ -608,7 +608,8 @@ struct A2Other {
   Array1<float> NRF{MAXWALLS};
   // Scratch of the per-wall array kernels (breaking, transport), 1..NX+1:
   // meaningful only inside the routine that fills them.
-  Array1<float> WORK1{MAXWALLS}, WORK2{MAXWALLS}, WORK3{MAXWALLS};
+  Array1<float> WORK1{MAXWALLS}, WORK2{MAXWALLS}, WORK3{MAXWALLS}, WORK4{MAXWALLS},
+      WORK5{MAXWALLS};
   // Breaking wave of the window being combined: height, angle, group velocity.
   Array1<float> HB{MAXWALLS}, ZB{MAXWALLS}, CGB{MAXWALLS};
   // Combined breaking wave of the step: height, angle, group velocity and

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/libm_kernels.hpp"
 #include "model/model.hpp"
 #include "waves/brk.hpp"
 #include "waves/diffraction.hpp"
@@ -153,16 +154,28 @@ void HZSUM(Model& m, int k, int nwinopen, int i1, int i2) {
       o.HZTOT(i) = 0.0f;
     }
   }
+  // WORK1, WORK2: 2 ZB of the window's walls and its sine.
+  if (i2 >= i1) {
+    for (int i = i1; i <= i2; ++i) o.WORK1(i) = 2.0f * o.ZB(i);
+    sin_each(&o.WORK1(i1), i2 - i1 + 1, &o.WORK2(i1));
+  }
   for (int i = i1; i <= i2; ++i) {
     o.HBTOT(i) += o.HB(i) * o.HB(i);
-    o.HZTOT(i) += o.HB(i) * o.HB(i) * std::sin(2.0f * o.ZB(i));
+    o.HZTOT(i) += o.HB(i) * o.HB(i) * o.WORK2(i);
   }
   if (k == nwinopen) {
+    // WORK1, WORK2: the sine of twice the combined angle and its arcsine,
+    // where some window has brought waves.
+    for (int i = 1; i <= nw; ++i) {
+      const float s = o.HBTOT(i);
+      o.WORK1(i) = s > 0.0f ? o.HZTOT(i) / s : 0.0f;
+    }
+    asin_each(&o.WORK1(1), nw, &o.WORK2(1));
     for (int i = 1; i <= nw; ++i) {
       const float s = o.HBTOT(i);
       if (s > 0.0f) {
         o.HBTOT(i) = std::sqrt(s);
-        o.ZBTOT(i) = 0.5f * std::asin(o.HZTOT(i) / s);
+        o.ZBTOT(i) = 0.5f * o.WORK2(i);
       } else {
         o.HBTOT(i) = 0.0f;
         o.ZBTOT(i) = 0.0f;
