@@ -1,7 +1,8 @@
 // Exhaustive check of the float kernels against the C library in use: every
 // one of the 2^32 float bit patterns through sinh and asin (wave_kernels.hpp)
-// and through sin, cos and the powers 0.4, 1.5 and 0.667 (libm_kernels.hpp)
-// on each kernel path this processor can run, compared bit for bit with
+// and through sin, cos, both at once and the powers 0.4, 1.5 and 0.667
+// (libm_kernels.hpp) on each kernel path this processor can run, compared
+// bit for bit with
 // std::sinh, std::asin, std::sin, std::cos, std::pow and the sine and
 // cosine of sincosf, which the compiler calls where a routine takes both
 // (any NaN matches any NaN). Run it once on a new C library or compiler;
@@ -93,6 +94,18 @@ int main(int argc, char** argv) {
       ::sincosf(x, &s, &c);
       return c;
     });
+    bad += check("sin of sincos_each", path, angles,
+                 [](const float* x, int n, float* out) {
+                   std::vector<float> c(static_cast<std::size_t>(n));
+                   shoalix::sincos_each(x, n, out, c.data());
+                 },
+                 [](float x) { return std::sin(x); });
+    bad += check("cos of sincos_each", path, angles,
+                 [](const float* x, int n, float* out) {
+                   std::vector<float> s(static_cast<std::size_t>(n));
+                   shoalix::sincos_each(x, n, s.data(), out);
+                 },
+                 [](float x) { return std::cos(x); });
     for (float y : {0.4f, 1.5f, 0.667f}) {
       char what[32];
       std::snprintf(what, sizeof what, "pow(x, %g)", static_cast<double>(y));

@@ -12,28 +12,39 @@ namespace {
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Arguments at which the library's fused-multiply-add build and its build
-// without fused operations give different floats, with others spread over
-// the ranges the vector forms take. A library that gives other bits at any
-// of them (another build or version) leaves every element to the library.
-constexpr float kSinCosProbe[] = {0.1f, -0.7f, 0.78f, 1.3f, -2.9f, 4.1f, 7.5f, -33.0f, 119.0f};
-constexpr float kPowProbe[] = {1.0e-20f, 0.013f, 0.7f, 0.99f, 1.0f, 1.7f, 3.3f, 250.0f, 1.0e20f};
-constexpr float kPowExponents[] = {0.4f, 1.5f, 0.667f};
+// Arguments spread over the ranges the vector forms take, among them
+// arguments at which this library's result is not the correctly rounded
+// one: another build or version of the library (one without fused
+// multiply-add, or a correctly rounding one) gives other bits at some of
+// them, and then every element is left to the library. The check tool
+// tools/check_float_kernels.cpp compares all 2^32 arguments.
+constexpr float kSinCosProbe[] = {0x1.a4ac2p-5f,  0x1.b3576p-4f,  0x1.5671cep-6f, 0x1.d07002p-2f,
+                                  0x1.faa81ep-1f, 0x1.025a78p+2f, 0x1.ad99ccp+3f, -0.7f,
+                                  1.3f,           -2.9f,          7.5f,           -33.0f,
+                                  119.0f};
+struct PowProbe {
+  float x, y;
+};
+constexpr PowProbe kPowProbe[] = {{0x1.a6409ap-21f, 0.4f}, {0x1.0b98ap-9f, 0.4f},
+                                  {0x1.9d4456p-9f, 0.4f},  {0x1.ff2bc4p-9f, 1.5f},
+                                  {0x1.780ce2p+4f, 1.5f},  {0x1.3a033ap-2f, 0.667f},
+                                  {0x1.b3d578p+7f, 0.667f}, {0.7f, 1.5f},
+                                  {1.0f, 0.4f},            {1.0e20f, 1.5f}};
 
 bool library_agrees() {
-  constexpr int n = static_cast<int>(sizeof kSinCosProbe / sizeof kSinCosProbe[0]);
-  float s[n], c[n];
-  fma::sin_each(kSinCosProbe, n, s);
-  fma::cos_each(kSinCosProbe, n, c);
-  for (int i = 0; i < n; ++i)
-    if (!same_bits(s[i], std::sin(kSinCosProbe[i])) || !same_bits(c[i], std::cos(kSinCosProbe[i])))
+  for (float x : kSinCosProbe) {
+    float s, c, both_s, both_c;
+    fma::sin_each(&x, 1, &s);
+    fma::cos_each(&x, 1, &c);
+    fma::sincos_each(&x, 1, &both_s, &both_c);
+    const float ls = std::sin(x), lc = std::cos(x);
+    if (!same_bits(s, ls) || !same_bits(c, lc) || !same_bits(both_s, ls) || !same_bits(both_c, lc))
       return false;
-  constexpr int np = static_cast<int>(sizeof kPowProbe / sizeof kPowProbe[0]);
-  for (float y : kPowExponents) {
-    float p[np];
-    fma::pow_each(kPowProbe, y, np, p);
-    for (int i = 0; i < np; ++i)
-      if (!same_bits(p[i], std::pow(kPowProbe[i], y))) return false;
+  }
+  for (const PowProbe& p : kPowProbe) {
+    float v;
+    fma::pow_each(&p.x, p.y, 1, &v);
+    if (!same_bits(v, std::pow(p.x, p.y))) return false;
   }
   return true;
 }

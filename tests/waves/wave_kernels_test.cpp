@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "case_builder.hpp"
+#include "kernel_paths.hpp"
 #include "test_support.hpp"
 #include "waves/disp.hpp"
 #include "waves/float_math.hpp"
@@ -18,60 +17,11 @@
 namespace shoalix {
 namespace {
 
-// Equal bit patterns, or both NaN.
-bool same_bits(float a, float b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-const char* name(KernelPath p) { return p == KernelPath::Avx2 ? "AVX2" : "scalar"; }
-
-// The paths this processor can run; the path of the process is restored at
-// the end of the test.
-class KernelPaths : public testing::Test {
- protected:
-  ~KernelPaths() override { set_kernel_path(saved_); }
-  std::vector<KernelPath> paths() {
-    std::vector<KernelPath> p{KernelPath::Scalar};
-    if (set_kernel_path(KernelPath::Avx2)) p.push_back(KernelPath::Avx2);
-    return p;
-  }
-  KernelPath saved_ = kernel_path();
-};
-
-// Bit patterns first, first + step, ... up to last (inclusive, unsigned).
-std::vector<float> patterns(std::uint32_t first, std::uint32_t last, std::uint32_t step) {
-  std::vector<float> v;
-  for (std::uint64_t b = first; b <= last; b += step)
-    v.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(b)));
-  return v;
-}
-
-// About 2^18 floats evenly over all 2^32 bit patterns (both signs,
-// subnormals, infinities, NaNs) and as many, of either sign, in the range
-// the model uses.
-std::vector<float> samples(std::uint32_t dense_first, std::uint32_t dense_last) {
-  std::vector<float> v = patterns(0, 0xffffffffu, 16411);
-  for (float x : patterns(dense_first, dense_last, (dense_last - dense_first) / 262144 + 1)) {
-    v.push_back(x);
-    v.push_back(-x);
-  }
-  return v;
-}
-
-template <class Kernel, class Library>
-void expect_library_bits(KernelPath path, const std::vector<float>& x, Kernel kernel,
-                         Library library) {
-  std::vector<float> out(x.size());
-  kernel(x.data(), static_cast<int>(x.size()), out.data());
-  int failures = 0;
-  for (std::size_t i = 0; i < x.size() && failures < 5; ++i) {
-    if (same_bits(out[i], library(x[i]))) continue;
-    ++failures;
-    ADD_FAILURE() << name(path) << ": x = " << std::hexfloat << x[i] << " gives " << out[i]
-                  << ", the library " << library(x[i]);
-  }
-}
+using test::expect_library_bits;
+using test::KernelPaths;
+using test::name;
+using test::same_bits;
+using test::samples;
 
 TEST_F(KernelPaths, SinhAndAsinGiveTheLibrarysBits) {
   // sinh densely on [2^-28, 22), where it is computed rather than passed
