@@ -6,15 +6,17 @@
 // float. Four lanes of double per step. This unit is compiled with
 // -mavx2 -mfma -ffp-contract=off: the only fused operations are the
 // _mm256_fmadd_pd and _mm256_fnmadd_pd written below. It includes no header
-// with inline code shared with other units. Lanes outside the ranges
-// handled here are passed to the library itself.
+// with inline code shared with other units (such code compiled here could
+// be chosen by the linker for processors without AVX2). Lanes outside the
+// ranges handled here are passed to the library itself.
 #if defined(__x86_64__) || defined(__i386__)
 
 #include "core/libm_kernels_fma.hpp"
 
 #include <immintrin.h>
+#include <math.h>  // the C functions only: <cmath>'s inline overloads would be
+                   // compiled here for AVX2 and could be shared with other units
 
-#include <cmath>
 #include <cstdint>
 
 namespace shoalix::fma {
@@ -135,8 +137,8 @@ inline __m128 patch(__m128 r, __m128 x, I4 bad, float (*f)(float)) {
   return m == 0 ? r : patch_lanes(r, x, m, f);
 }
 
-float library_sin(float x) { return std::sin(x); }
-float library_cos(float x) { return std::cos(x); }
+float library_sin(float x) { return ::sinf(x); }
+float library_cos(float x) { return ::cosf(x); }
 
 // x + s1 x^3 + s2 x^5 + s3 x^7 of xs, x2 = xs^2, as the library groups it.
 D4 sin_poly(D4 xs, D4 x2, const SinCosPoly& p) {
@@ -284,7 +286,7 @@ template <bool kSin, bool kCos>
   return m == 0 ? res : patch_pow(res, xf, y, m, library);
 }
 
-float library_pow(float x, float y) { return std::pow(x, y); }
+float library_pow(float x, float y) { return ::powf(x, y); }
 
 // Stores the first count (<= 4) floats of v at out.
 void store(float* out, __m128 v, int count) {
