@@ -1,12 +1,13 @@
 // Exhaustive check of the float kernels against the C library in use: every
-// one of the 2^32 float bit patterns through sinh and asin on each kernel
-// path this processor can run (wave_kernels.hpp), compared bit for bit with
-// std::sinh and std::asin (any NaN matches any NaN). Run it once on a new C
-// library or compiler; the model's results depend on it.
+// one of the 2^32 float bit patterns through sinh, asin and atan on each
+// kernel path this processor can run (wave_kernels.hpp), compared bit for
+// bit with std::sinh, std::asin and std::atan (any NaN matches any NaN). Run
+// it once on a new C library or compiler; the model's results depend on it.
 //
 //   build/release/check_float_kernels          (all 2^32 inputs)
-//   build/release/check_float_kernels used     (only |x| <= 22 for sinh and
-//                                               |x| <= 1 for asin)
+//   build/release/check_float_kernels used     (only |x| <= 22 for sinh,
+//                                               |x| <= 1 for asin and
+//                                               |x| <= 2^25 for atan)
 //
 // Prints the count of differing inputs per function and path and the first
 // few; exit status 1 when any input differs.
@@ -75,6 +76,13 @@ int main(int argc, char** argv) {
                  [](float x) { return std::sinh(x); });
     bad += check("asin", path, used_only ? 0x3f800000u : all, shoalix::asin_each,
                  [](float x) { return std::asin(x); });
+  }
+  // The arctangent.
+  for (KernelPath p : {KernelPath::Scalar, KernelPath::Avx2}) {
+    const char* path = p == KernelPath::Avx2 ? "AVX2" : "scalar";
+    if (!shoalix::set_kernel_path(p)) continue;
+    bad += check("atan", path, used_only ? 0x4c000000u : all, shoalix::atan_each,
+                 [](float x) { return std::atan(x); });
   }
   return bad == 0 ? 0 : 1;
 }

@@ -79,3 +79,13 @@ void asin_each(const float* x, int n, float* out) {
 }
 
 }  // namespace shoalix
+
+// The arctangents.
+namespace shoalix {
+
+void atan_each(const float* x, int n, float* out) {
+  if (use_avx2()) return avx2::atan_each(x, n, out);
+  for (int i = 0; i < n; ++i) out[i] = atan_f32(x[i]);
+}
+
+}  // namespace shoalix

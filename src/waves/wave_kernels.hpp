@@ -35,3 +35,11 @@ void sinh_each(const float* x, int n, float* out);
 void asin_each(const float* x, int n, float* out);
 
 }  // namespace shoalix
+
+// The arctangents of the orientations, wall by wall.
+namespace shoalix {
+
+// out[i] = atan_f32(x[i]) for i = 0..n-1; out may be x.
+void atan_each(const float* x, int n, float* out);
+
+}  // namespace shoalix

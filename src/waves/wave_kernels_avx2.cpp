@@ -268,3 +268,81 @@ void asin_each(const float*, int, float*) { std::abort(); }
 }  // namespace shoalix::avx2
 
 #endif
+
+// The arctangent: atan_f32 on eight lanes.
+#if defined(__x86_64__) || defined(__i386__)
+
+#include "waves/atan_constants.hpp"
+
+namespace shoalix::avx2 {
+
+namespace {
+
+using namespace atan_constants;
+
+// atan_f32 of eight lanes: every lane divides once, by 1 where the
+// argument is not reduced.
+__m256 atan8(__m256 x) {
+  const __m256 ax = abs(x);
+  const __m256i ix = bits(ax);
+  const __m256 one = splat(1.0f);
+  const __m256 unreduced = less_i(ix, kAtanNoReduce);
+  const __m256 from1 = greater_i(ix, kAtanAbout1 - 1);
+  const __m256 from15 = greater_i(ix, kAtanAbout15 - 1);
+  const __m256 frominf = greater_i(ix, kAtanAboutInf - 1);
+  // Reduction about 0.5, 1, 1.5 and infinity: id 0..3.
+  const __m256 num = select(unreduced, x,
+                            select(frominf, splat(-1.0f),
+                                   select(from15, sub(ax, splat(1.5f)),
+                                          select(from1, sub(ax, one), sub(add(ax, ax), one)))));
+  const __m256 den = select(unreduced, one,
+                            select(frominf, ax,
+                                   select(from15, add(one, mul(splat(1.5f), ax)),
+                                          select(from1, add(ax, one), add(splat(2.0f), ax)))));
+  const __m256i id = _mm256_sub_epi32(
+      _mm256_setzero_si256(),
+      _mm256_add_epi32(_mm256_add_epi32(bits(from1), bits(from15)), bits(frominf)));
+  const __m256 xr = div(num, den);
+
+  const __m256 z = mul(xr, xr);
+  const __m256 w = mul(z, z);
+  __m256 s1 = add(splat(kAT[8]), mul(w, splat(kAT[10])));
+  s1 = add(splat(kAT[6]), mul(w, s1));
+  s1 = add(splat(kAT[4]), mul(w, s1));
+  s1 = add(splat(kAT[2]), mul(w, s1));
+  s1 = mul(z, add(splat(kAT[0]), mul(w, s1)));
+  __m256 s2 = add(splat(kAT[7]), mul(w, splat(kAT[9])));
+  s2 = add(splat(kAT[5]), mul(w, s2));
+  s2 = add(splat(kAT[3]), mul(w, s2));
+  s2 = mul(w, add(splat(kAT[1]), mul(w, s2)));
+  const __m256 xs = mul(xr, add(s1, s2));
+
+  const __m256 rs = sub(xr, xs);
+  const __m256 hi = _mm256_permutevar8x32_ps(
+      _mm256_setr_ps(kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3], 0.0f, 0.0f, 0.0f, 0.0f), id);
+  const __m256 lo = _mm256_permutevar8x32_ps(
+      _mm256_setr_ps(kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3], 0.0f, 0.0f, 0.0f, 0.0f), id);
+  const __m256 rr = _mm256_xor_ps(sub(hi, sub(sub(xs, lo), xr)), sign(x));
+  __m256 r = select(unreduced, rs, rr);
+  r = select(less_i(ix, kAtanTiny), x, r);
+  // |x| >= 2^25, infinities and NaN
+  return patch(r, x, greater_i(ix, kAtanHuge - 1), atan_f32);
+}
+
+}  // namespace
+
+void atan_each(const float* x, int n, float* out) {
+  blocks(n, [&](int i, int c) { store(out + i, c, atan8(load(x + i, c, 0.0f))); });
+}
+
+}  // namespace shoalix::avx2
+
+#else
+
+#include <cstdlib>
+
+namespace shoalix::avx2 {
+void atan_each(const float*, int, float*) { std::abort(); }
+}  // namespace shoalix::avx2
+
+#endif

@@ -12,3 +12,10 @@ void sinh_each(const float* x, int n, float* out);
 void asin_each(const float* x, int n, float* out);
 
 }  // namespace shoalix::avx2
+
+// The arctangents (wave_kernels.hpp).
+namespace shoalix::avx2 {
+
+void atan_each(const float* x, int n, float* out);
+
+}  // namespace shoalix::avx2

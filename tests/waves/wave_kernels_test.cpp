@@ -158,3 +158,24 @@ TEST_F(KernelPaths, AWholeRunGivesTheSameShorelineOnEveryPath) {
 
 }  // namespace
 }  // namespace shoalix
+
+// The arctangents: atan_f32 against the library's atanf.
+namespace shoalix {
+namespace {
+
+TEST_F(KernelPaths, AtanGivesTheLibrarysBits) {
+  // Densely on |x| < 2^25, where the value is computed rather than +-pi/2.
+  // The contour turns its slopes into angles in place.
+  const std::vector<float> x = samples(0u, 0x4c000000u);
+  for (KernelPath p : paths()) {
+    ASSERT_TRUE(set_kernel_path(p));
+    expect_library_bits(p, x, atan_each, [](float v) { return std::atan(v); });
+    std::vector<float> y = x;
+    atan_each(y.data(), static_cast<int>(y.size()), y.data());
+    for (std::size_t i = 0; i < x.size(); ++i)
+      ASSERT_TRUE(same_bits(y[i], std::atan(x[i]))) << name(p) << " in place, x = " << x[i];
+  }
+}
+
+}  // namespace
+}  // namespace shoalix
