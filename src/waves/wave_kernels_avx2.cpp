@@ -269,8 +269,11 @@ void asin_each(const float*, int, float*) { std::abort(); }
 
 #endif
 
-// The arctangent: atan_f32 on eight lanes.
+// The arctangents: atan_f32 on eight lanes, and a double arctangent of four
+// lanes rounded to float with the bits of the library's.
 #if defined(__x86_64__) || defined(__i386__)
+
+#include <cmath>
 
 #include "waves/atan_constants.hpp"
 
@@ -329,10 +332,141 @@ __m256 atan8(__m256 x) {
   return patch(r, x, greater_i(ix, kAtanHuge - 1), atan_f32);
 }
 
+constexpr int kLanesDouble = 4;
+
+__m256d splat_d(double v) { return _mm256_set1_pd(v); }
+__m256d abs_d(__m256d x) { return _mm256_andnot_pd(splat_d(-0.0), x); }
+__m256d sign_d(__m256d x) { return _mm256_and_pd(splat_d(-0.0), x); }
+// mask ? a : b
+__m256d select_d(__m256d mask, __m256d a, __m256d b) { return _mm256_blendv_pd(b, a, mask); }
+
+// atan(t) of four lanes with 2^-500 <= |t| <= 2^500, to a few units in the
+// last place (atan_constants.hpp gives the reduction).
+__m256d atan4(__m256d t) {
+  const __m256d one = splat_d(1.0);
+  const __m256d a = abs_d(t);
+  const __m256d beyond1 = _mm256_cmp_pd(a, one, _CMP_GT_OQ);
+  // k = 8 min(|t|, 1/|t|) rounded, estimated in float: any k of 0..8 near
+  // it keeps |u| small, and the value of atan does not depend on the choice
+  // beyond its rounding errors.
+  const __m128 af = _mm256_cvtpd_ps(a);
+  const __m128 rf = _mm_min_ps(af, _mm_div_ps(_mm_set1_ps(1.0f), af));
+  const __m128i k = _mm_cvtps_epi32(_mm_mul_ps(rf, _mm_set1_ps(8.0f)));
+  const __m256d c = _mm256_mul_pd(_mm256_cvtepi32_pd(k), splat_d(0.125));
+  const __m256d ac = _mm256_mul_pd(a, c);
+  const __m256d num = select_d(beyond1, _mm256_sub_pd(one, ac), _mm256_sub_pd(a, c));
+  const __m256d den = select_d(beyond1, _mm256_add_pd(a, c), _mm256_add_pd(one, ac));
+  const __m256d u = _mm256_div_pd(num, den);
+
+  const __m256d z = _mm256_mul_pd(u, u);
+  __m256d p = splat_d(kAtanSeries[5]);
+  for (int j = 4; j >= 0; --j) p = _mm256_add_pd(splat_d(kAtanSeries[j]), _mm256_mul_pd(z, p));
+  const __m256d q = _mm256_add_pd(u, _mm256_mul_pd(u, _mm256_mul_pd(z, p)));
+
+  // Base entry k, or 9 + k beyond 1, where atan u is subtracted.
+  const __m256i entry =
+      _mm256_add_epi64(_mm256_cvtepi32_epi64(k),
+                       _mm256_and_si256(_mm256_castpd_si256(beyond1), _mm256_set1_epi64x(9)));
+  const __m256d hi = _mm256_i64gather_pd(kAtanBaseHi, entry, 8);
+  const __m256d lo = _mm256_i64gather_pd(kAtanBaseLo, entry, 8);
+  const __m256d sq = _mm256_xor_pd(q, _mm256_and_pd(beyond1, splat_d(-0.0)));
+  const __m256d v = _mm256_add_pd(hi, _mm256_add_pd(lo, sq));
+  return _mm256_xor_pd(v, sign_d(t));
+}
+
+// Lanes of t outside [2^-500, 2^500] in magnitude, and NaN.
+__m256d outside_range(__m256d t) {
+  const __m256d a = abs_d(t);
+  return _mm256_or_pd(_mm256_cmp_pd(a, splat_d(kAtanSmallest), _CMP_NGE_UQ),
+                      _mm256_cmp_pd(a, splat_d(kAtanLargest), _CMP_NLE_UQ));
+}
+
+// The midpoint between the float of magnitude bits `magnitude_bits` (its
+// value `magnitude`) and its neighbour away from zero (step 1) or toward
+// zero (step -1), exact in double.
+__m256d midpoint(__m128i magnitude_bits, __m256d magnitude, int step) {
+  const __m128 neighbour = _mm_castsi128_ps(_mm_add_epi32(magnitude_bits, _mm_set1_epi32(step)));
+  return _mm256_mul_pd(splat_d(0.5), _mm256_add_pd(magnitude, _mm256_cvtps_pd(neighbour)));
+}
+
+// float(atan t) of four lanes with the bits of float(std::atan(t)).
+//
+// Why the bits agree. Let A be atan t, L the library's double value and V
+// this kernel's. The library errs by less than one unit in the last place,
+// |L - A| < 2^-52 |A|; the kernel by a few (atan4; the tests hold it to
+// |V - L| <= 2^-48 |L| on many samples, and its reduction and series are
+// good to about 2^-51), so |V - L| < 2^-47 |V|. Rounding to nearest float
+// gives every real between the two midpoints around float(V) the value
+// float(V). A lane keeps float(V) only where both those midpoints are
+// farther than 2^-40 |V| from V; then L lies between them too, and
+// float(L) = float(V). Every other lane, and a lane outside the range of
+// atan4, takes float(std::atan(t)) itself. On random arguments about one
+// lane in 2^16 does.
+__m128 atan_to_float4(__m256d t, const double* tv) {
+  const __m256d bad = outside_range(t);
+  const __m256d v = atan4(select_d(bad, splat_d(1.0), t));
+  const __m128 f = _mm256_cvtpd_ps(v);
+  const __m128i fbits = _mm_and_si128(_mm_castps_si128(f), _mm_set1_epi32(0x7fffffff));
+  const __m256d fa = _mm256_cvtps_pd(_mm_castsi128_ps(fbits));
+  const __m256d va = abs_d(v);
+  const __m256d guard = _mm256_mul_pd(splat_d(kAtanGuard), va);
+  // Where float(V) is zero its neighbour toward zero (bits - 1) is not a
+  // number and that comparison false: V and L have the same sign there.
+  const __m256d up = abs_d(_mm256_sub_pd(va, midpoint(fbits, fa, 1)));
+  const __m256d down = abs_d(_mm256_sub_pd(va, midpoint(fbits, fa, -1)));
+  const __m256d near =
+      _mm256_or_pd(_mm256_cmp_pd(up, guard, _CMP_LE_OQ), _mm256_cmp_pd(down, guard, _CMP_LE_OQ));
+  const int m = _mm256_movemask_pd(_mm256_or_pd(bad, near));
+  if (m == 0) return f;
+  alignas(16) float r[kLanesDouble];
+  _mm_store_ps(r, f);
+  for (int j = 0; j < kLanesDouble; ++j)
+    if (m & (1 << j)) r[j] = static_cast<float>(std::atan(tv[j]));
+  return _mm_load_ps(r);
+}
+
+// Runs body(i, count) over blocks of four; the last block of fewer than four
+// is staged through padded buffers by the body itself (count < 4).
+template <class Body>
+void blocks4(int n, Body body) {
+  int i = 0;
+  for (; i + kLanesDouble <= n; i += kLanesDouble) body(i, kLanesDouble);
+  if (i < n) body(i, n - i);
+}
+
+// Copies count (<= 4) values of src into a padded block (the rest 1).
+struct Block4 {
+  alignas(32) double v[kLanesDouble];
+  Block4(const double* src, int count) {
+    for (int j = 0; j < kLanesDouble; ++j) v[j] = j < count ? src[j] : 1.0;
+  }
+};
+
 }  // namespace
 
 void atan_each(const float* x, int n, float* out) {
   blocks(n, [&](int i, int c) { store(out + i, c, atan8(load(x + i, c, 0.0f))); });
+}
+
+void atan_to_float_each(const double* t, int n, float* out) {
+  blocks4(n, [&](int i, int c) {
+    if (c == kLanesDouble) {
+      _mm_storeu_ps(out + i, atan_to_float4(_mm256_loadu_pd(t + i), t + i));
+      return;
+    }
+    const Block4 b(t + i, c);
+    alignas(16) float r[kLanesDouble];
+    _mm_store_ps(r, atan_to_float4(_mm256_load_pd(b.v), b.v));
+    for (int j = 0; j < c; ++j) out[i + j] = r[j];
+  });
+}
+
+void atan_double_each(const double* t, int n, double* out) {
+  for (int i = 0; i < n; ++i) {
+    const Block4 b(t + i, 1);
+    const double v = _mm256_cvtsd_f64(atan4(_mm256_load_pd(b.v)));
+    out[i] = _mm256_movemask_pd(outside_range(_mm256_load_pd(b.v))) & 1 ? std::atan(t[i]) : v;
+  }
 }
 
 }  // namespace shoalix::avx2
@@ -343,6 +477,8 @@ void atan_each(const float* x, int n, float* out) {
 
 namespace shoalix::avx2 {
 void atan_each(const float*, int, float*) { std::abort(); }
+void atan_to_float_each(const double*, int, float*) { std::abort(); }
+void atan_double_each(const double*, int, double*) { std::abort(); }
 }  // namespace shoalix::avx2
 
 #endif

@@ -159,7 +159,14 @@ TEST_F(KernelPaths, AWholeRunGivesTheSameShorelineOnEveryPath) {
 }  // namespace
 }  // namespace shoalix
 
-// The arctangents: atan_f32 against the library's atanf.
+// The arctangents: atan_f32 against the library's atanf, the double
+// arctangent rounded to float against the library's atan (including
+// arguments whose angle lies next to a rounding midpoint between two
+// floats).
+#include <random>
+
+#include "waves/wave_kernels_avx2.hpp"
+
 namespace shoalix {
 namespace {
 
@@ -175,6 +182,93 @@ TEST_F(KernelPaths, AtanGivesTheLibrarysBits) {
     for (std::size_t i = 0; i < x.size(); ++i)
       ASSERT_TRUE(same_bits(y[i], std::atan(x[i]))) << name(p) << " in place, x = " << x[i];
   }
+}
+
+// Magnitudes spread evenly in log2 over [lo, hi], random signs.
+std::vector<double> log_spread(std::mt19937_64& gen, int n, double lo, double hi) {
+  std::uniform_real_distribution<double> e(lo, hi);
+  std::vector<double> t;
+  for (int i = 0; i < n; ++i) t.push_back((gen() & 1 ? -1.0 : 1.0) * std::exp2(e(gen)));
+  return t;
+}
+
+// Arguments whose arctangent lies next to a midpoint between two floats:
+// m halfway between a random float angle in (0, pi/2) and the next float,
+// t = tan(m) and its neighbouring doubles, with random signs.
+std::vector<double> next_to_midpoints(std::mt19937_64& gen, int n) {
+  std::uniform_real_distribution<double> e(-40.0, 0.65);  // angles 2^-40 .. 1.57
+  std::vector<double> t;
+  for (int j = 0; j < n; ++j) {
+    const float f = static_cast<float>(std::exp2(e(gen)));
+    const double m = 0.5 * (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 2.0f)));
+    double b = std::tan(m);
+    // atan(tan m) is m to a few units of the double's last place.
+    EXPECT_LE(std::fabs(std::atan(b) - m), 0x1p-48 * m) << "m = " << m;
+    const double s = gen() & 1 ? -1.0 : 1.0;
+    t.push_back(s * b);
+    for (int d = 0; d < 3; ++d) {
+      b = std::nextafter(b, 0.0);
+      t.push_back(s * b);
+    }
+    b = std::tan(m);
+    for (int d = 0; d < 3; ++d) {
+      b = std::nextafter(b, 2.0 * b);
+      t.push_back(s * b);
+    }
+  }
+  return t;
+}
+
+TEST_F(KernelPaths, DoubleAtanRoundedToFloatGivesTheLibrarysBits) {
+  std::mt19937_64 gen(21);
+  // Zeros, the changes of the reduction at 1/16, 1 and 16, the ends of the
+  // kernel's own range (2^-500, 2^500) on either side, subnormal, tiny and
+  // huge arguments, infinities, NaN, the ends of the float range.
+  std::vector<double> t = {0.0, -0.0, 0.0625, 1.0, -1.0, 16.0, 0x1p-500, -0x1.fffffffffffffp-501,
+                           0x1p500, 0x1.0000000000001p500, 4.9e-324, 2.2e-308, 1e-60, 1e300,
+                           -1e300, INFINITY, -INFINITY, NAN, 3.4e38, 3.5e38};
+  for (double v : log_spread(gen, 1 << 17, -60.0, 60.0)) t.push_back(v);
+  for (double v : next_to_midpoints(gen, 1 << 15)) t.push_back(v);
+  const int n = static_cast<int>(t.size());
+  for (KernelPath p : paths()) {
+    ASSERT_TRUE(set_kernel_path(p));
+    std::vector<float> out(n);
+    atan_to_float_each(t.data(), n, out.data());
+    int failures = 0;
+    for (int i = 0; i < n && failures < 5; ++i) {
+      const float ref = static_cast<float>(std::atan(t[i]));
+      if (same_bits(out[i], ref)) continue;
+      ++failures;
+      ADD_FAILURE() << name(p) << ": t = " << std::hexfloat << t[i] << " gives " << out[i]
+                    << ", the library " << ref;
+    }
+  }
+}
+
+TEST_F(KernelPaths, TheKernelsDoubleAtanKeepsTheErrorItsGuardAllowsFor) {
+  // The rounding to float is sound while the kernel's double arctangent
+  // differs from the library's by far less than 2^-40 relative; it is held
+  // here to 2^-48. Uniform samples on [0, 2] and [1, 20] cross every
+  // change of the reduction's base k/8.
+  if (!set_kernel_path(KernelPath::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
+  std::mt19937_64 gen(7);
+  std::vector<double> t = log_spread(gen, 1 << 17, -520.0, 520.0);
+  std::uniform_real_distribution<double> near1(0.0, 2.0), beyond1(1.0, 20.0);
+  for (int i = 0; i < (1 << 16); ++i) {
+    t.push_back(near1(gen));
+    t.push_back(-beyond1(gen));
+  }
+  std::vector<double> v(t.size());
+  avx2::atan_double_each(t.data(), static_cast<int>(t.size()), v.data());
+  double worst = 0.0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const double ref = std::atan(t[i]);
+    const double rel = std::fabs(v[i] - ref) / std::fabs(ref);
+    worst = std::max(worst, rel);
+    ASSERT_LE(rel, 0x1p-48) << std::hexfloat << "t = " << t[i] << " gives " << v[i]
+                            << ", the library " << ref;
+  }
+  RecordProperty("largest relative difference", std::to_string(worst));
 }
 
 }  // namespace
