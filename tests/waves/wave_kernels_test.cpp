@@ -162,9 +162,14 @@ TEST_F(KernelPaths, AWholeRunGivesTheSameShorelineOnEveryPath) {
 // The arctangents: atan_f32 against the library's atanf, the double
 // arctangent rounded to float against the library's atan (including
 // arguments whose angle lies next to a rounding midpoint between two
-// floats).
+// floats), and the orientations of a coast built from them.
+#include <algorithm>
+#include <memory>
 #include <random>
+#include <sstream>
 
+#include "model/model.hpp"
+#include "waves/transform.hpp"
 #include "waves/wave_kernels_avx2.hpp"
 
 namespace shoalix {
@@ -269,6 +274,57 @@ TEST_F(KernelPaths, TheKernelsDoubleAtanKeepsTheErrorItsGuardAllowsFor) {
                             << ", the library " << ref;
   }
   RecordProperty("largest relative difference", std::to_string(worst));
+}
+
+TEST_F(KernelPaths, ShorelineAndContourOrientationsWallByWall) {
+  // One cell (no inner wall), two, and 13 (a block of eight floats or four
+  // doubles and a part block), on uneven cells; in the last a
+  // non-diffracting groin at wall 6 takes the mean of its angle and those of
+  // walls 5 and 7, wall 7 still holding the angle of the step before.
+  for (int nx : {1, 2, 13}) {
+    for (KernelPath p : paths()) {
+      SCOPED_TRACE(testing::Message() << name(p) << ", " << nx << " cells");
+      ASSERT_TRUE(set_kernel_path(p));
+      std::ostringstream console;
+      auto model = std::make_unique<Model>(console);
+      Model& m = *model;
+      m.cfg.NX = nx;
+      m.cfg.IREG = ireg::FIXED_OFFSHORE;
+      for (int i = 1; i <= nx; ++i) {
+        m.cfg.DX(i) = 20.0f + 3.0f * static_cast<float>(i);
+        m.oth.Y(i) = 100.0 + 7.0 * std::sin(i) + 0.5 * i * i;
+        m.oth.YOFF(i) = 50.0f + 4.0f * std::cos(static_cast<float>(i));
+      }
+      m.cfg.DX(nx + 1) = m.cfg.DX(nx);
+      const float previous7 = 0.25f;
+      if (nx >= 7) {
+        m.spd.NGR = 1;
+        m.spd.IXGR(1) = 6;
+        m.spd.LDG(6) = ldg::NON_DIFFRACTING;
+        m.oth.ZSC(7) = previous7;
+      }
+      shoreline_orientation(m);
+      offshore_contour(m);
+
+      auto shore = [&](int i) {
+        const double dx = 0.5 * (static_cast<double>(m.cfg.DX(i - 1)) + m.cfg.DX(i));
+        return static_cast<float>(std::atan((m.oth.Y(i) - m.oth.Y(i - 1)) / dx));
+      };
+      auto contour = [&](int i) {
+        return std::atan((m.oth.YOFF(i) - m.oth.YOFF(i - 1)) /
+                         ((m.cfg.DX(i) + m.cfg.DX(i - 1)) / 2.0f));
+      };
+      for (int i = 1; i <= nx + 1; ++i) {
+        SCOPED_TRACE(testing::Message() << "wall " << i);
+        const int j = std::clamp(i, 2, nx);  // wall 1 as wall 2, wall NX+1 as wall NX
+        float zsc = nx >= 2 ? shore(j) : 0.0f;
+        if (nx >= 7 && j == 6) zsc = (shore(5) + shore(6) + previous7) / 3.0f;
+        EXPECT_TRUE(same_bits(m.oth.ZSC(i), zsc)) << m.oth.ZSC(i) << " vs " << zsc;
+        const float zoc = nx >= 2 ? contour(j) : 0.0f;
+        EXPECT_TRUE(same_bits(m.oth.ZOC(i), zoc)) << m.oth.ZOC(i) << " vs " << zoc;
+      }
+    }
+  }
 }
 
 }  // namespace
