@@ -48,7 +48,8 @@ inline constexpr std::uint32_t kAtanHuge = 0x4c000000u;      // 2^25: atan x = +
 // The double arctangent of the vector kernels. |t| is reduced to
 // u = (|t| - c) / (1 + |t| c) with c = k/8 nearest to |t| when |t| <= 1, and
 // to u = (1 - |t| c) / (|t| + c) with c = k/8 nearest to 1/|t| beyond, so
-// that |u| <= 1/16 (a little more from the float estimate of k), and
+// that |u| <= 1/16 (a little more from the float estimates of |t| and 1/|t|
+// that choose k), and
 //   atan |t| = atan c + atan u          (|t| <= 1)
 //   atan |t| = pi/2 - atan c - atan u   (|t| > 1).
 // The bases atan(k/8) (entries 0..8) and pi/2 - atan(k/8) (entries 9..17),
@@ -93,15 +94,18 @@ inline constexpr double kAtanBaseLo[18] = {
     -0x1.0520d0701d877p-55,
     0x1.1a62633145c07p-55,
 };
-// atan u = u + u z (C0 + z (C1 + ... + z C5)), z = u^2: the Taylor series to
+// atan u = u + u z (C0 + z C1 + ... + z^5 C5), z = u^2: the Taylor series to
 // u^13 / 13. On |u| <= 0.0626 the first term left out, u^15 / 15, is below
 // 2^-59 |u|.
 inline constexpr double kAtanSeries[6] = {-1.0 / 3.0, 1.0 / 5.0,   -1.0 / 7.0,
                                           1.0 / 9.0,  -1.0 / 11.0, 1.0 / 13.0};
-// |t| outside [2^-500, 2^500] (and NaN) is left to the library; so are the
-// results within a relative 2^-40 of a midpoint between two floats.
-inline constexpr double kAtanSmallest = 0x1p-500;
+// |t| outside [2^-125, 2^500] (but zero) and NaN are left to the library:
+// from 2^-125 atan t is a normal float. So are the values within 2^13 units
+// of their last place (at least 2^-40 of the value) of a rounding midpoint
+// between two floats, where the 29 bits a double has below a float's last
+// place are 2^28.
+inline constexpr double kAtanSmallest = 0x1p-125;
 inline constexpr double kAtanLargest = 0x1p+500;
-inline constexpr double kAtanGuard = 0x1p-40;
+inline constexpr std::int64_t kAtanGuardUnits = 1 << 13;
 
 }  // namespace shoalix::atan_constants

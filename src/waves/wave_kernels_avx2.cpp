@@ -340,27 +340,36 @@ __m256d sign_d(__m256d x) { return _mm256_and_pd(splat_d(-0.0), x); }
 // mask ? a : b
 __m256d select_d(__m256d mask, __m256d a, __m256d b) { return _mm256_blendv_pd(b, a, mask); }
 
-// atan(t) of four lanes with 2^-500 <= |t| <= 2^500, to a few units in the
-// last place (atan_constants.hpp gives the reduction).
+// atan(t) of four lanes, to a few units in the last place for
+// 2^-125 <= |t| <= 2^500 (atan_constants.hpp gives the reduction); any t,
+// NaN included, keeps k within the table.
 __m256d atan4(__m256d t) {
   const __m256d one = splat_d(1.0);
   const __m256d a = abs_d(t);
   const __m256d beyond1 = _mm256_cmp_pd(a, one, _CMP_GT_OQ);
-  // k = 8 min(|t|, 1/|t|) rounded, estimated in float: any k of 0..8 near
-  // it keeps |u| small, and the value of atan does not depend on the choice
-  // beyond its rounding errors.
+  // k = 8 min(|t|, 1/|t|) rounded, from the float of |t| and the
+  // processor's estimate of its reciprocal (good to 2^-11): any k of 0..8
+  // near it keeps |u| small, and the choice changes the value only by
+  // rounding errors.
   const __m128 af = _mm256_cvtpd_ps(a);
-  const __m128 rf = _mm_min_ps(af, _mm_div_ps(_mm_set1_ps(1.0f), af));
-  const __m128i k = _mm_cvtps_epi32(_mm_mul_ps(rf, _mm_set1_ps(8.0f)));
+  const __m128 rf = _mm_min_ps(af, _mm_rcp_ps(af));
+  const __m128i k =
+      _mm_min_epu32(_mm_cvtps_epi32(_mm_mul_ps(rf, _mm_set1_ps(8.0f))), _mm_set1_epi32(8));
   const __m256d c = _mm256_mul_pd(_mm256_cvtepi32_pd(k), splat_d(0.125));
   const __m256d ac = _mm256_mul_pd(a, c);
   const __m256d num = select_d(beyond1, _mm256_sub_pd(one, ac), _mm256_sub_pd(a, c));
   const __m256d den = select_d(beyond1, _mm256_add_pd(a, c), _mm256_add_pd(one, ac));
   const __m256d u = _mm256_div_pd(num, den);
 
+  // The series in pairs of terms (C0 + z C1) + z^2 (C2 + z C3) + z^4 (C4 + z C5).
   const __m256d z = _mm256_mul_pd(u, u);
-  __m256d p = splat_d(kAtanSeries[5]);
-  for (int j = 4; j >= 0; --j) p = _mm256_add_pd(splat_d(kAtanSeries[j]), _mm256_mul_pd(z, p));
+  const __m256d z2 = _mm256_mul_pd(z, z);
+  auto pair = [&](int j) {
+    return _mm256_add_pd(splat_d(kAtanSeries[j]), _mm256_mul_pd(z, splat_d(kAtanSeries[j + 1])));
+  };
+  const __m256d p = _mm256_add_pd(
+      pair(0),
+      _mm256_add_pd(_mm256_mul_pd(z2, pair(2)), _mm256_mul_pd(_mm256_mul_pd(z2, z2), pair(4))));
   const __m256d q = _mm256_add_pd(u, _mm256_mul_pd(u, _mm256_mul_pd(z, p)));
 
   // Base entry k, or 9 + k beyond 1, where atan u is subtracted.
@@ -374,19 +383,25 @@ __m256d atan4(__m256d t) {
   return _mm256_xor_pd(v, sign_d(t));
 }
 
-// Lanes of t outside [2^-500, 2^500] in magnitude, and NaN.
-__m256d outside_range(__m256d t) {
+// Lanes of t whose arctangent the library computes: 0 < |t| < 2^-125,
+// |t| > 2^500 and NaN.
+__m256d for_library(__m256d t) {
   const __m256d a = abs_d(t);
-  return _mm256_or_pd(_mm256_cmp_pd(a, splat_d(kAtanSmallest), _CMP_NGE_UQ),
-                      _mm256_cmp_pd(a, splat_d(kAtanLargest), _CMP_NLE_UQ));
+  const __m256d outside = _mm256_or_pd(_mm256_cmp_pd(a, splat_d(kAtanSmallest), _CMP_NGE_UQ),
+                                       _mm256_cmp_pd(a, splat_d(kAtanLargest), _CMP_NLE_UQ));
+  return _mm256_andnot_pd(_mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_EQ_OQ), outside);
 }
 
-// The midpoint between the float of magnitude bits `magnitude_bits` (its
-// value `magnitude`) and its neighbour away from zero (step 1) or toward
-// zero (step -1), exact in double.
-__m256d midpoint(__m128i magnitude_bits, __m256d magnitude, int step) {
-  const __m128 neighbour = _mm_castsi128_ps(_mm_add_epi32(magnitude_bits, _mm_set1_epi32(step)));
-  return _mm256_mul_pd(splat_d(0.5), _mm256_add_pd(magnitude, _mm256_cvtps_pd(neighbour)));
+// Lanes where v, of the magnitude of a normal float, lies within 2^13 units
+// of its last place of a rounding midpoint between two floats: the 29 bits
+// below a float's last place within 2^13 of 2^28.
+__m256d next_to_midpoint(__m256d v) {
+  const __m256i below = _mm256_and_si256(_mm256_castpd_si256(v), _mm256_set1_epi64x((1 << 29) - 1));
+  const __m256i x = _mm256_sub_epi64(below, _mm256_set1_epi64x((1 << 28) - kAtanGuardUnits));
+  const __m256i outside =
+      _mm256_or_si256(_mm256_cmpgt_epi64(x, _mm256_set1_epi64x(2 * kAtanGuardUnits)),
+                      _mm256_cmpgt_epi64(_mm256_setzero_si256(), x));
+  return _mm256_castsi256_pd(_mm256_xor_si256(outside, _mm256_set1_epi64x(-1)));
 }
 
 // float(atan t) of four lanes with the bits of float(std::atan(t)).
@@ -396,27 +411,17 @@ __m256d midpoint(__m128i magnitude_bits, __m256d magnitude, int step) {
 // |L - A| < 2^-52 |A|; the kernel by a few (atan4; the tests hold it to
 // |V - L| <= 2^-48 |L| on many samples, and its reduction and series are
 // good to about 2^-51), so |V - L| < 2^-47 |V|. Rounding to nearest float
-// gives every real between the two midpoints around float(V) the value
-// float(V). A lane keeps float(V) only where both those midpoints are
-// farther than 2^-40 |V| from V; then L lies between them too, and
-// float(L) = float(V). Every other lane, and a lane outside the range of
-// atan4, takes float(std::atan(t)) itself. On random arguments about one
-// lane in 2^16 does.
+// gives every real between two neighbouring midpoints the same float. A lane
+// keeps float(V) only where V is farther than 2^13 units of its last place,
+// more than 2^-40 |V|, from every midpoint; then no midpoint lies between V
+// and L, and float(L) = float(V). Zero gives zero, as the library's does.
+// Every other lane, and a lane whose t atan4 does not take, gets
+// float(std::atan(t)) itself: on random arguments about one lane in 2^15.
 __m128 atan_to_float4(__m256d t, const double* tv) {
-  const __m256d bad = outside_range(t);
-  const __m256d v = atan4(select_d(bad, splat_d(1.0), t));
+  const __m256d library = for_library(t);
+  const __m256d v = atan4(t);
+  const int m = _mm256_movemask_pd(_mm256_or_pd(library, next_to_midpoint(v)));
   const __m128 f = _mm256_cvtpd_ps(v);
-  const __m128i fbits = _mm_and_si128(_mm_castps_si128(f), _mm_set1_epi32(0x7fffffff));
-  const __m256d fa = _mm256_cvtps_pd(_mm_castsi128_ps(fbits));
-  const __m256d va = abs_d(v);
-  const __m256d guard = _mm256_mul_pd(splat_d(kAtanGuard), va);
-  // Where float(V) is zero its neighbour toward zero (bits - 1) is not a
-  // number and that comparison false: V and L have the same sign there.
-  const __m256d up = abs_d(_mm256_sub_pd(va, midpoint(fbits, fa, 1)));
-  const __m256d down = abs_d(_mm256_sub_pd(va, midpoint(fbits, fa, -1)));
-  const __m256d near =
-      _mm256_or_pd(_mm256_cmp_pd(up, guard, _CMP_LE_OQ), _mm256_cmp_pd(down, guard, _CMP_LE_OQ));
-  const int m = _mm256_movemask_pd(_mm256_or_pd(bad, near));
   if (m == 0) return f;
   alignas(16) float r[kLanesDouble];
   _mm_store_ps(r, f);
@@ -459,13 +464,17 @@ void atan_to_float_each(const double* t, int n, float* out) {
     _mm_store_ps(r, atan_to_float4(_mm256_load_pd(b.v), b.v));
     for (int j = 0; j < c; ++j) out[i + j] = r[j];
   });
+  // GCC 12 leaves atan_to_float4 (which returns a 128-bit value) without
+  // clearing the upper halves of the vector registers on its common path;
+  // left set, they slow every SSE instruction of the model after this call.
+  _mm256_zeroupper();
 }
 
 void atan_double_each(const double* t, int n, double* out) {
   for (int i = 0; i < n; ++i) {
     const Block4 b(t + i, 1);
     const double v = _mm256_cvtsd_f64(atan4(_mm256_load_pd(b.v)));
-    out[i] = _mm256_movemask_pd(outside_range(_mm256_load_pd(b.v))) & 1 ? std::atan(t[i]) : v;
+    out[i] = _mm256_movemask_pd(for_library(_mm256_load_pd(b.v))) & 1 ? std::atan(t[i]) : v;
   }
 }
 

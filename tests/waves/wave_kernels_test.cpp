@@ -227,11 +227,13 @@ std::vector<double> next_to_midpoints(std::mt19937_64& gen, int n) {
 TEST_F(KernelPaths, DoubleAtanRoundedToFloatGivesTheLibrarysBits) {
   std::mt19937_64 gen(21);
   // Zeros, the changes of the reduction at 1/16, 1 and 16, the ends of the
-  // kernel's own range (2^-500, 2^500) on either side, subnormal, tiny and
+  // kernel's own range (2^-125, 2^500) on either side, subnormal, tiny and
   // huge arguments, infinities, NaN, the ends of the float range.
-  std::vector<double> t = {0.0, -0.0, 0.0625, 1.0, -1.0, 16.0, 0x1p-500, -0x1.fffffffffffffp-501,
-                           0x1p500, 0x1.0000000000001p500, 4.9e-324, 2.2e-308, 1e-60, 1e300,
-                           -1e300, INFINITY, -INFINITY, NAN, 3.4e38, 3.5e38};
+  std::vector<double> t = {0.0, -0.0, 0.0625, 1.0, -1.0, 16.0};
+  for (double v : {0x1p-125, -0x1.fffffffffffffp-126, 0x1p500, 0x1.0000000000001p500})
+    t.push_back(v);
+  for (double v : {4.9e-324, 2.2e-308, 1e-60, 1e-45, 1e300, -1e300, 3.4e38, 3.5e38}) t.push_back(v);
+  for (double v : {INFINITY, -INFINITY, NAN}) t.push_back(v);
   for (double v : log_spread(gen, 1 << 17, -60.0, 60.0)) t.push_back(v);
   for (double v : next_to_midpoints(gen, 1 << 15)) t.push_back(v);
   const int n = static_cast<int>(t.size());
