@@ -95,7 +95,7 @@ inline constexpr double kAtanBaseLo[18] = {
     0x1.1a62633145c07p-55,
 };
 // atan u = u + u z (C0 + z C1 + ... + z^5 C5), z = u^2: the Taylor series to
-// u^13 / 13. On |u| <= 0.0626 the first term left out, u^15 / 15, is below
+// u^13 / 13. On |u| <= 0.063 the first term left out, u^15 / 15, is below
 // 2^-59 |u|.
 inline constexpr double kAtanSeries[6] = {-1.0 / 3.0, 1.0 / 5.0,   -1.0 / 7.0,
                                           1.0 / 9.0,  -1.0 / 11.0, 1.0 / 13.0};
