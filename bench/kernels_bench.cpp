@@ -1,6 +1,7 @@
 // Kernel benchmarks: the wave kernels that run at every wall every step.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "waves/brk.hpp"
@@ -63,6 +64,35 @@ void BM_DispBreakingWalls(benchmark::State& state) {
   shoalix::set_kernel_path(start);
 }
 BENCHMARK(BM_DispBreakingWalls)->Arg(0)->Arg(1);
+
+// The orientation angles of 4000 walls, as every step forms them: the
+// shoreline's (double slopes, angles rounded to float) and the contour's
+// (float slopes), on the scalar path (argument 0) and the AVX2 path (1);
+// time per call of all walls.
+void BM_OrientationAngles(benchmark::State& state) {
+  const shoalix::KernelPath start = shoalix::kernel_path();
+  if (!shoalix::set_kernel_path(state.range(0) ? shoalix::KernelPath::Avx2
+                                               : shoalix::KernelPath::Scalar)) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  const int n = 4000;
+  std::vector<double> shore(n);
+  std::vector<float> contour(n), zsc(n), zoc(n);
+  for (int i = 0; i < n; ++i) {
+    shore[i] = 0.05 * std::sin(i * 0.01) + 0.001 * (i % 7);
+    contour[i] = static_cast<float>(0.5 * shore[i]);
+  }
+  for (auto _ : state) {
+    shoalix::atan_to_float_each(shore.data(), n, zsc.data());
+    shoalix::atan_each(contour.data(), n, zoc.data());
+    benchmark::DoNotOptimize(zsc.data());
+    benchmark::DoNotOptimize(zoc.data());
+    benchmark::ClobberMemory();
+  }
+  shoalix::set_kernel_path(start);
+}
+BENCHMARK(BM_OrientationAngles)->Arg(0)->Arg(1);
 
 }  // namespace
 
