@@ -109,6 +109,29 @@ void BM_PowWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_PowWalls)->Arg(0)->Arg(1);
 
+// The orientation angles of 4001 walls, as every step forms them: the
+// shoreline's (double slopes, angles rounded to float) and the contour's
+// (float slopes), on the scalar path (argument 0) and the AVX2 path (1);
+// time per call of all walls.
+void BM_OrientationAngles(benchmark::State& state) {
+  const PathFor path(state);
+  if (!path.ok()) return;
+  std::vector<double> shore(kWalls);
+  std::vector<float> contour(kWalls), zsc(kWalls), zoc(kWalls);
+  for (int i = 0; i < kWalls; ++i) {
+    shore[i] = 0.05 * std::sin(i * 0.01) + 0.001 * (i % 7);
+    contour[i] = static_cast<float>(0.5 * shore[i]);
+  }
+  for (auto _ : state) {
+    shoalix::atan_to_float_each(shore.data(), kWalls, zsc.data());
+    shoalix::atan_each(contour.data(), kWalls, zoc.data());
+    benchmark::DoNotOptimize(zsc.data());
+    benchmark::DoNotOptimize(zoc.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_OrientationAngles)->Arg(0)->Arg(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

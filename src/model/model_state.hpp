@@ -596,6 +596,11 @@ struct A2Other {
   // radians to the x axis, group velocities m/s, wave numbers 1/m).
   Array1<float> ZOC{MAXWALLS};      // offshore contour orientation
   Array1<float> ZSC{MAXWALLS};      // shoreline orientation
+  // Work arrays of the shoreline orientation at wall 2..NX: the slope of the
+  // shoreline across the wall, dY/dx (double), and its angle atan(dY/dx)
+  // before the groin rule, radians.
+  Array1<double> TANSC{MAXWALLS};
+  Array1<float> ZSCRAW{MAXWALLS};
   // Closure depth of the reference wave at cell 1..NX, 2.28 H - 68.5 H^2/(g T^2), m.
   Array1<float> DLTZ{MAXWALLS};
   // Undiffracted breaking wave: height, angle, wave number, group velocity.

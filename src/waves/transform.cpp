@@ -37,11 +37,12 @@ void offshore_contour(Model& m) {
   const int nx = c.NX;
   if (c.IREG != ireg::FIXED_OFFSHORE && OFFIN(o.YOFFIN, o.YOFF, nx, m.cfg.ISMOOTH))
     report(m, Msg::SmoothingLimited, {std::to_string(nx)});
-  auto angle = [&](int a, int b) {
-    return std::atan((o.YOFF(b) - o.YOFF(a)) / ((c.DX(b) + c.DX(a)) / 2.0f));
-  };
-  o.ZOC(1) = nx >= 2 ? angle(1, 2) : 0.0f;
-  for (int i = 2; i <= nx; ++i) o.ZOC(i) = angle(i - 1, i);
+  // The slope of the contour across wall 2..NX, turned into its angle in
+  // place for all those walls at once; wall 1 takes the angle of wall 2.
+  for (int i = 2; i <= nx; ++i)
+    o.ZOC(i) = (o.YOFF(i) - o.YOFF(i - 1)) / ((c.DX(i) + c.DX(i - 1)) / 2.0f);
+  if (nx >= 2) atan_each(&o.ZOC(2), nx - 1, &o.ZOC(2));
+  o.ZOC(1) = nx >= 2 ? o.ZOC(2) : 0.0f;
   o.ZOC(nx + 1) = o.ZOC(nx);
 }
 
@@ -85,13 +86,16 @@ void shoreline_orientation(Model& m) {
   const A2Spd& s = m.spd;
   A2Other& o = m.oth;
   const int nx = c.NX;
-  auto angle = [&](int a, int b) {
-    const double dx = 0.5 * (static_cast<double>(c.DX(a)) + static_cast<double>(c.DX(b)));
-    return static_cast<float>(std::atan((o.Y(b) - o.Y(a)) / dx));
-  };
+  // The angle of the shoreline across wall 2..NX, for all those walls at
+  // once; wall 1 takes the angle of wall 2.
+  for (int i = 2; i <= nx; ++i) {
+    const double dx = 0.5 * (static_cast<double>(c.DX(i - 1)) + static_cast<double>(c.DX(i)));
+    o.TANSC(i) = (o.Y(i) - o.Y(i - 1)) / dx;
+  }
+  if (nx >= 2) atan_to_float_each(&o.TANSC(2), nx - 1, &o.ZSCRAW(2));
   int next = 1;  // pointer to the next groin in wall order
   for (int i = 1; i <= nx; ++i) {
-    o.ZSC(i) = i == 1 ? (nx >= 2 ? angle(1, 2) : 0.0f) : angle(i - 1, i);
+    o.ZSC(i) = i == 1 ? (nx >= 2 ? o.ZSCRAW(2) : 0.0f) : o.ZSCRAW(i);
     if (next <= s.NGR && i == s.IXGR(next)) {
       // At a groin the orientation is the mean over the groin cell and its
       // neighbours (the right neighbour still holds its previous value).

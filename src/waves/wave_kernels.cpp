@@ -52,3 +52,20 @@ void asin_each(const float* x, int n, float* out) {
 }
 
 }  // namespace shoalix
+
+// The arctangents.
+#include <cmath>
+
+namespace shoalix {
+
+void atan_each(const float* x, int n, float* out) {
+  if (use_avx2()) return avx2::atan_each(x, n, out);
+  for (int i = 0; i < n; ++i) out[i] = atan_f32(x[i]);
+}
+
+void atan_to_float_each(const double* t, int n, float* out) {
+  if (use_avx2()) return avx2::atan_to_float_each(t, n, out);
+  for (int i = 0; i < n; ++i) out[i] = static_cast<float>(std::atan(t[i]));
+}
+
+}  // namespace shoalix

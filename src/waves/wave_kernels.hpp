@@ -28,3 +28,20 @@ void sinh_each(const float* x, int n, float* out);
 void asin_each(const float* x, int n, float* out);
 
 }  // namespace shoalix
+
+// The arctangents of the orientations of the offshore contour and the
+// shoreline, wall by wall.
+namespace shoalix {
+
+// out[i] = atan_f32(x[i]) for i = 0..n-1; out may be x.
+void atan_each(const float* x, int n, float* out);
+
+// out[i] = float(atan(t[i])), the library's double arctangent rounded to
+// float, for i = 0..n-1. On the AVX2 path a double arctangent of the kernel's
+// own, accurate to a few units in the last place, is rounded instead, and a
+// lane whose value lies close to a rounding midpoint between two floats
+// calls the library: the same bits either way (wave_kernels_avx2.cpp gives
+// the argument).
+void atan_to_float_each(const double* t, int n, float* out);
+
+}  // namespace shoalix
