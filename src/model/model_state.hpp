@@ -596,6 +596,11 @@ struct A2Other {
   // radians to the x axis, group velocities m/s, wave numbers 1/m).
   Array1<float> ZOC{MAXWALLS};      // offshore contour orientation
   Array1<float> ZSC{MAXWALLS};      // shoreline orientation
+  // Work arrays of the shoreline orientation at wall 2..NX: the slope of the
+  // shoreline across the wall, dY/dx (double), and its angle atan(dY/dx)
+  // before the groin rule, radians.
+  Array1<double> TANSC{MAXWALLS};
+  Array1<float> ZSCRAW{MAXWALLS};
   // Closure depth of the reference wave at cell 1..NX, 2.28 H - 68.5 H^2/(g T^2), m.
   Array1<float> DLTZ{MAXWALLS};
   // Undiffracted breaking wave: height, angle, wave number, group velocity.
@@ -604,6 +609,12 @@ struct A2Other {
   // sine of the breaking angle to the contour normal, finished for all walls
   // at once into ZBR, KBR and CGBR.
   Array1<float> DBR{MAXWALLS}, SBR{MAXWALLS};
+  // The ratio n = Cg/C of the reference wave at each wall, for the same.
+  Array1<float> NRF{MAXWALLS};
+  // Scratch of the per-wall array kernels (breaking, transport), 1..NX+1:
+  // meaningful only inside the routine that fills them.
+  Array1<float> WORK1{MAXWALLS}, WORK2{MAXWALLS}, WORK3{MAXWALLS}, WORK4{MAXWALLS},
+      WORK5{MAXWALLS};
   // Breaking wave of the window being combined: height, angle, group velocity.
   Array1<float> HB{MAXWALLS}, ZB{MAXWALLS}, CGB{MAXWALLS};
   // Combined breaking wave of the step: height, angle, group velocity and

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/libm_kernels.hpp"
 #include "inlets/inlet.hpp"
 #include "model/model.hpp"
 #include "transport/ysexp.hpp"
@@ -37,14 +38,18 @@ void step_factors(Model& m, float DTS) {
   A2Other& o = m.oth;
   const int NX = c.NX;
   for (int i = 1; i <= NX; ++i) o.DD(i) = DTS / (c.DCLOS(i) + c.ABH(i));
+  // GAMMA*GRAV is the first product of every wall's UM (held in a local, and
+  // UM formed in a loop of its own, so that the compiler takes several walls
+  // at a time).
+  const float gamma_grav = c.GAMMA * c.GRAV;
   for (int i = 1; i <= NX + 1; ++i) {
     o.Q(i) = 0.0f;
     o.QDB(i) = 0.0f;
     o.QLSUM(i) = 0.0f;
     o.QRSUM(i) = 0.0f;
     o.QGSUM(i) = 0.0f;
-    o.UM(i) = std::sqrt(c.GAMMA * c.GRAV * o.HBTOT(i) * 0.25f / 1.416f);
   }
+  for (int i = 1; i <= NX + 1; ++i) o.UM(i) = std::sqrt(gamma_grav * o.HBTOT(i) * 0.25f / 1.416f);
 }
 
 // Alongshore difference of UM^2 at wall i, one-sided next to a blocked
@@ -71,30 +76,74 @@ float gradient_term(const Model& m, int i, int last_wall) {
   return UM2(i + 1) - UM2(i - 1);
 }
 
-// Longshore current and transport at wall i for the wave angle alpha to
-// the shoreline and the gradient term G. Without tide and gradient this is
-// Q = KAP1N*HBTOT^2*CGTOT*sin(2 alpha). `root` is sqrt(1.416/GAMMA/GRAV),
-// the same for every wall.
-void wall_transport(Model& m, int i, float alpha, float G, float DXW, float root) {
+// The wave-driven current and transport of `n` walls whose K1 is not zero,
+// Q = KAP1N*HBTOT^2*CGTOT*sin(2 alpha) without tide and gradient, from the
+// sine and cosine of the wave angle alpha to the shoreline, HBTOT^1.5 and
+// the gradient term G. The arrays do not overlap; the loop has no branch,
+// so the compiler takes several walls at a time.
+struct WallTransportInputs {
+  const float *K1N, *K2N, *KAP1N, *UM, *CGTOT, *VTIDE, *VWIND, *sin_alpha, *cos_alpha, *hb_15, *G,
+      *DXW;
+  float GAMMA, GRAV, slope, root;
+};
+void wave_driven_transport(int n, const WallTransportInputs& in, float* __restrict VWAVE,
+                           float* __restrict VL, float* __restrict Q) {
+  const float* __restrict K1N = in.K1N;
+  const float* __restrict K2N = in.K2N;
+  const float* __restrict KAP1N = in.KAP1N;
+  const float* __restrict UM = in.UM;
+  const float* __restrict CGTOT = in.CGTOT;
+  const float* __restrict VTIDE = in.VTIDE;
+  const float* __restrict VWIND = in.VWIND;
+  const float* __restrict sin_alpha = in.sin_alpha;
+  const float* __restrict cos_alpha = in.cos_alpha;
+  const float* __restrict hb_15 = in.hb_15;
+  const float* __restrict G = in.G;
+  const float* __restrict DXW = in.DXW;
+  const float GAMMA = in.GAMMA, GRAV = in.GRAV, slope = in.slope, root = in.root;
+  for (int j = 0; j < n; ++j) {
+    const float K1B = K1N[j] / 2.7f;
+    VWAVE[j] = (K1N[j] / K1B) * UM[j] * sin_alpha[j] -
+               (K2N[j] / K1B) * UM[j] * 4.0f / GAMMA / GRAV / DXW[j] * 0.5f * G[j] / slope;
+    VL[j] = VWAVE[j] + VTIDE[j] + VWIND[j];
+    Q[j] = hb_15[j] * CGTOT[j] * 4.0f * KAP1N[j] / K1N[j] * K1B * cos_alpha[j] * VL[j] * root;
+  }
+}
+
+// Longshore current and transport of walls first..last before the groins,
+// the breakwater diversion and the high-angle limit. `root` is
+// sqrt(1.416/GAMMA/GRAV), the same for every wall. The library functions
+// of all walls are formed first, through the array kernels.
+void wall_transports_before_limits(Model& m, int first, int last, float root) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
-  const float slope = o.SLOPE;
-  o.VWIND(i) = 0.0f;
-  if (c.K1N(i) != 0.0f) {
-    const float K1B = c.K1N(i) / 2.7f;
-    o.VWAVE(i) = (c.K1N(i) / K1B) * o.UM(i) * std::sin(alpha) -
-                 (c.K2N(i) / K1B) * o.UM(i) * 4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / slope;
-    o.VL(i) = o.VWAVE(i) + m.tid.VTIDE(i) + o.VWIND(i);
-    o.Q(i) = std::pow(o.HBTOT(i), 1.5f) * o.CGTOT(i) * 4.0f * c.KAP1N(i) / c.K1N(i) * K1B *
-             std::cos(alpha) * o.VL(i) * root;
-  } else {
+  const int n = last - first + 1;
+  // WORK1: the wave angle to the shoreline, then HBTOT^1.5; WORK2, WORK3:
+  // its sine and cosine; WORK4: the gradient term; WORK5: the cell width
+  // of the wall (the last wall takes its left cell's).
+  for (int i = first; i <= last; ++i) {
+    o.WORK1(i) = o.ZBTOT(i) - o.ZSC(i);
+    o.WORK4(i) = gradient_term(m, i, last);
+    o.WORK5(i) = i == last ? c.DX(i - 1) : c.DX(i);
+    o.VWIND(i) = 0.0f;
+  }
+  sincos_each(&o.WORK1(first), n, &o.WORK2(first), &o.WORK3(first));
+  pow_each(&o.HBTOT(first), 1.5f, n, &o.WORK1(first));
+  wave_driven_transport(n,
+                        {&c.K1N(first), &c.K2N(first), &c.KAP1N(first), &o.UM(first),
+                         &o.CGTOT(first), &m.tid.VTIDE(first), &o.VWIND(first), &o.WORK2(first),
+                         &o.WORK3(first), &o.WORK1(first), &o.WORK4(first), &o.WORK5(first),
+                         c.GAMMA, c.GRAV, o.SLOPE, root},
+                        &o.VWAVE(first), &o.VL(first), &o.Q(first));
+  for (int i = first; i <= last; ++i) {
+    if (c.K1N(i) != 0.0f) continue;
     // K1 = 0: neither the wave angle nor the tidal current moves sand; the
     // gradient part keeps its finite value, as KAP1N/K1N = 1/(16*CKAP1).
+    const float G = o.WORK4(i), DXW = o.WORK5(i), cos_alpha = o.WORK3(i), hb_15 = o.WORK1(i);
     o.VWAVE(i) = 0.0f;
     o.VL(i) = m.tid.VTIDE(i) + o.VWIND(i);
-    o.Q(i) = -std::pow(o.HBTOT(i), 1.5f) * o.CGTOT(i) * 4.0f / (16.0f * c.CKAP1) *
-             std::cos(alpha) * c.K2N(i) * o.UM(i) * 4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G /
-             slope * root;
+    o.Q(i) = -hb_15 * o.CGTOT(i) * 4.0f / (16.0f * c.CKAP1) * cos_alpha * c.K2N(i) * o.UM(i) *
+             4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / o.SLOPE * root;
   }
 }
 
@@ -141,7 +190,7 @@ void wall_transports(Model& m, int last_wall) {
   const int NX = c.NX;
   const float half_pi = c.PI / 2.0f;
   auto alpha_at = [&](int i) { return o.ZBTOT(i) - o.ZSC(i); };
-  const float root = std::sqrt(1.416f / c.GAMMA / c.GRAV);
+  wall_transports_before_limits(m, first_wall, last_wall, std::sqrt(1.416f / c.GAMMA / c.GRAV));
 
   int k = s.NGR > 0 ? 1 : -1;  // next groin
   int last_groin_wall = 0, last_groin_k = 0;
@@ -157,11 +206,7 @@ void wall_transports(Model& m, int last_wall) {
       continue;
     }
     const float alpha = alpha_at(i);
-    const float G = gradient_term(m, i, last_wall);
     const bool groin_wall = k > 0 && i == s.IXGR(k);
-
-    const float DXW = i == last_wall ? c.DX(i - 1) : c.DX(i);
-    wall_transport(m, i, alpha, G, DXW, root);
 
     // Groin: only the passing fraction crosses the wall.
     if (groin_wall) {

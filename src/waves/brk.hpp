@@ -27,4 +27,18 @@ struct BreakPoint {
 };
 BreakPoint break_point(float k, float H, float T, float theta, float n, float phi, float gamma);
 
+// break_point of `count` walls at once, element by element the same bits:
+// db[i], hb[i], sinb[i] from k[i], H[i], T[i], theta[i], n[i], phi[i]. The
+// cosine, the power and the sine run through the array kernels of the C
+// library's functions (core/libm_kernels.hpp).
+struct BreakInputs {
+  const float *k, *H, *T, *theta, *n, *phi;
+};
+// Scratch arrays of at least `count` floats, owned by the caller.
+struct BreakWork {
+  float *alpha, *c, *q;
+};
+void break_points(const BreakInputs& in, float gamma, int count, BreakWork work, float* db,
+                  float* hb, float* sinb);
+
 }  // namespace shoalix

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "waves/atan_constants.hpp"
 #include "waves/float_math_constants.hpp"
 
 namespace shoalix {
@@ -110,6 +111,50 @@ float asin_f32(float x) {
     t = kPio4Hi - (p - q);
   }
   return (hx >> 31) == 0 ? t : -t;
+}
+
+// The arctangent; its constants are shared with the vector kernels.
+float atan_f32(float x) {
+  using namespace atan_constants;
+  const std::uint32_t hx = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t ix = hx & 0x7fffffffu;
+  const bool negative = (hx >> 31) != 0;
+  if (ix >= kAtanHuge) {
+    if (ix > 0x7f800000u) return x + x;  // NaN
+    return negative ? -kAtanHi[3] - kAtanLo[3] : kAtanHi[3] + kAtanLo[3];
+  }
+  // Reduction to a small argument about 0, 0.5, 1, 1.5 or infinity (id -1..3).
+  int id;
+  if (ix < kAtanNoReduce) {
+    if (ix < kAtanTiny) return x;
+    id = -1;
+  } else {
+    x = std::fabs(x);
+    if (ix < kAtanAbout15) {
+      if (ix < kAtanAbout1) {
+        id = 0;
+        x = (2.0f * x - 1.0f) / (2.0f + x);
+      } else {
+        id = 1;
+        x = (x - 1.0f) / (x + 1.0f);
+      }
+    } else if (ix < kAtanAboutInf) {
+      id = 2;
+      x = (x - 1.5f) / (1.0f + 1.5f * x);
+    } else {
+      id = 3;
+      x = -1.0f / x;
+    }
+  }
+  // The series in odd and even parts.
+  const float z = x * x;
+  const float w = z * z;
+  const float s1 =
+      z * (kAT[0] + w * (kAT[2] + w * (kAT[4] + w * (kAT[6] + w * (kAT[8] + w * kAT[10])))));
+  const float s2 = w * (kAT[1] + w * (kAT[3] + w * (kAT[5] + w * (kAT[7] + w * kAT[9]))));
+  if (id < 0) return x - x * (s1 + s2);
+  const float r = kAtanHi[id] - ((x * (s1 + s2) - kAtanLo[id]) - x);
+  return negative ? -r : r;
 }
 
 }  // namespace shoalix

@@ -20,3 +20,14 @@ float sinh_f32(float x);
 float asin_f32(float x);
 
 }  // namespace shoalix
+
+// Single-precision arctangent, the fdlibm algorithm of the C library's atanf
+// (glibc 2.36 on x86_64: plain SSE, no fused multiply-add, no variant chosen
+// by processor) restated operation by operation: the same bits as
+// std::atan on float there; tools/check_float_kernels compares all inputs.
+namespace shoalix {
+
+// atan(x), radians in [-pi/2, pi/2]; NaN for NaN.
+float atan_f32(float x);
+
+}  // namespace shoalix

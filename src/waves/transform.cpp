@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/libm_kernels.hpp"
 #include "model/model.hpp"
 #include "waves/brk.hpp"
 #include "waves/diffraction.hpp"
@@ -36,11 +37,12 @@ void offshore_contour(Model& m) {
   const int nx = c.NX;
   if (c.IREG != ireg::FIXED_OFFSHORE && OFFIN(o.YOFFIN, o.YOFF, nx, m.cfg.ISMOOTH))
     report(m, Msg::SmoothingLimited, {std::to_string(nx)});
-  auto angle = [&](int a, int b) {
-    return std::atan((o.YOFF(b) - o.YOFF(a)) / ((c.DX(b) + c.DX(a)) / 2.0f));
-  };
-  o.ZOC(1) = nx >= 2 ? angle(1, 2) : 0.0f;
-  for (int i = 2; i <= nx; ++i) o.ZOC(i) = angle(i - 1, i);
+  // The slope of the contour across wall 2..NX, turned into its angle in
+  // place for all those walls at once; wall 1 takes the angle of wall 2.
+  for (int i = 2; i <= nx; ++i)
+    o.ZOC(i) = (o.YOFF(i) - o.YOFF(i - 1)) / ((c.DX(i) + c.DX(i - 1)) / 2.0f);
+  if (nx >= 2) atan_each(&o.ZOC(2), nx - 1, &o.ZOC(2));
+  o.ZOC(1) = nx >= 2 ? o.ZOC(2) : 0.0f;
   o.ZOC(nx + 1) = o.ZOC(nx);
 }
 
@@ -84,13 +86,16 @@ void shoreline_orientation(Model& m) {
   const A2Spd& s = m.spd;
   A2Other& o = m.oth;
   const int nx = c.NX;
-  auto angle = [&](int a, int b) {
-    const double dx = 0.5 * (static_cast<double>(c.DX(a)) + static_cast<double>(c.DX(b)));
-    return static_cast<float>(std::atan((o.Y(b) - o.Y(a)) / dx));
-  };
+  // The angle of the shoreline across wall 2..NX, for all those walls at
+  // once; wall 1 takes the angle of wall 2.
+  for (int i = 2; i <= nx; ++i) {
+    const double dx = 0.5 * (static_cast<double>(c.DX(i - 1)) + static_cast<double>(c.DX(i)));
+    o.TANSC(i) = (o.Y(i) - o.Y(i - 1)) / dx;
+  }
+  if (nx >= 2) atan_to_float_each(&o.TANSC(2), nx - 1, &o.ZSCRAW(2));
   int next = 1;  // pointer to the next groin in wall order
   for (int i = 1; i <= nx; ++i) {
-    o.ZSC(i) = i == 1 ? (nx >= 2 ? angle(1, 2) : 0.0f) : angle(i - 1, i);
+    o.ZSC(i) = i == 1 ? (nx >= 2 ? o.ZSCRAW(2) : 0.0f) : o.ZSCRAW(i);
     if (next <= s.NGR && i == s.IXGR(next)) {
       // At a groin the orientation is the mean over the groin cell and its
       // neighbours (the right neighbour still holds its previous value).
@@ -130,16 +135,15 @@ void undiffracted_breaking(Model& m) {
       x.ZRF(i) = 0.0f;
       o.ZOC(i) = 0.0f;
     }
-    const BreakPoint b =
-        break_point(x.KRF(i), x.HRF(i), x.TRF(i), x.ZRF(i), ref.N, o.ZOC(i), c.GAMMA);
-    o.HBR(i) = b.HB;
-    o.DBR(i) = b.DB;
-    o.SBR(i) = b.SINB;
+    o.NRF(i) = ref.N;
     if (x.HRF(i) > 0.0f) o.WAVES_SEEN = 1;
   }
-  // The rest of BREAK for every wall at once: the angle, and the wave
-  // number and group velocity at the breaking depth.
+  // BREAK for every wall at once: the breaking point, the angle, and the
+  // wave number and group velocity at the breaking depth.
   const int nw = c.NX + 1;
+  break_points({x.KRF.data(), x.HRF.data(), x.TRF.data(), x.ZRF.data(), o.NRF.data(), o.ZOC.data()},
+               c.GAMMA, nw, {o.WORK1.data(), o.WORK2.data(), o.WORK3.data()}, o.DBR.data(),
+               o.HBR.data(), o.SBR.data());
   asin_plus(o.SBR.data(), o.ZOC.data(), nw, o.ZBR.data());
   disp_each(x.TRF.data(), o.DBR.data(), nw, o.CGBR.data(), o.KBR.data());
 }
@@ -154,16 +158,28 @@ void HZSUM(Model& m, int k, int nwinopen, int i1, int i2) {
       o.HZTOT(i) = 0.0f;
     }
   }
+  // WORK1, WORK2: 2 ZB of the window's walls and its sine.
+  if (i2 >= i1) {
+    for (int i = i1; i <= i2; ++i) o.WORK1(i) = 2.0f * o.ZB(i);
+    sin_each(&o.WORK1(i1), i2 - i1 + 1, &o.WORK2(i1));
+  }
   for (int i = i1; i <= i2; ++i) {
     o.HBTOT(i) += o.HB(i) * o.HB(i);
-    o.HZTOT(i) += o.HB(i) * o.HB(i) * std::sin(2.0f * o.ZB(i));
+    o.HZTOT(i) += o.HB(i) * o.HB(i) * o.WORK2(i);
   }
   if (k == nwinopen) {
+    // WORK1, WORK2: the sine of twice the combined angle and its arcsine,
+    // where some window has brought waves.
+    for (int i = 1; i <= nw; ++i) {
+      const float s = o.HBTOT(i);
+      o.WORK1(i) = s > 0.0f ? o.HZTOT(i) / s : 0.0f;
+    }
+    asin_each(&o.WORK1(1), nw, &o.WORK2(1));
     for (int i = 1; i <= nw; ++i) {
       const float s = o.HBTOT(i);
       if (s > 0.0f) {
         o.HBTOT(i) = std::sqrt(s);
-        o.ZBTOT(i) = 0.5f * std::asin(o.HZTOT(i) / s);
+        o.ZBTOT(i) = 0.5f * o.WORK2(i);
       } else {
         o.HBTOT(i) = 0.0f;
         o.ZBTOT(i) = 0.0f;

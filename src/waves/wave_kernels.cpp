@@ -1,8 +1,5 @@
 #include "waves/wave_kernels.hpp"
 
-#include <atomic>
-#include <cstdlib>
-
 #include "waves/disp.hpp"
 #include "waves/float_math.hpp"
 #include "waves/wave_kernels_avx2.hpp"
@@ -11,33 +8,9 @@ namespace shoalix {
 
 namespace {
 
-bool processor_has_avx2() {
-#if defined(__x86_64__) || defined(__i386__)
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
-
-KernelPath initial_path() {
-  if (std::getenv("SHOALIX_SCALAR_KERNELS") != nullptr) return KernelPath::Scalar;
-  return processor_has_avx2() ? KernelPath::Avx2 : KernelPath::Scalar;
-}
-
-// The process-wide choice; set at start, changed only by set_kernel_path.
-std::atomic<KernelPath> g_path{initial_path()};
-
-bool use_avx2() { return g_path.load(std::memory_order_relaxed) == KernelPath::Avx2; }
+bool use_avx2() { return kernel_path() == KernelPath::Avx2; }
 
 }  // namespace
-
-KernelPath kernel_path() { return g_path.load(std::memory_order_relaxed); }
-
-bool set_kernel_path(KernelPath path) {
-  if (path == KernelPath::Avx2 && !processor_has_avx2()) return false;
-  g_path.store(path, std::memory_order_relaxed);
-  return true;
-}
 
 void disp_each(const float* T, const float* h, int n, float* cg, float* k) {
   if (use_avx2()) return avx2::disp_each(T, h, n, cg, k);
@@ -76,6 +49,23 @@ void sinh_each(const float* x, int n, float* out) {
 void asin_each(const float* x, int n, float* out) {
   if (use_avx2()) return avx2::asin_each(x, n, out);
   for (int i = 0; i < n; ++i) out[i] = asin_f32(x[i]);
+}
+
+}  // namespace shoalix
+
+// The arctangents.
+#include <cmath>
+
+namespace shoalix {
+
+void atan_each(const float* x, int n, float* out) {
+  if (use_avx2()) return avx2::atan_each(x, n, out);
+  for (int i = 0; i < n; ++i) out[i] = atan_f32(x[i]);
+}
+
+void atan_to_float_each(const double* t, int n, float* out) {
+  if (use_avx2()) return avx2::atan_to_float_each(t, n, out);
+  for (int i = 0; i < n; ++i) out[i] = static_cast<float>(std::atan(t[i]));
 }
 
 }  // namespace shoalix

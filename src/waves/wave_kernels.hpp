@@ -7,16 +7,9 @@
 // no state: the arrays they read and write belong to the caller.
 #pragma once
 
+#include "core/kernel_path.hpp"
+
 namespace shoalix {
-
-enum class KernelPath { Scalar, Avx2 };
-
-// The path in use. At start it is Avx2 when the processor has AVX2, unless
-// the environment variable SHOALIX_SCALAR_KERNELS is set (to anything).
-KernelPath kernel_path();
-// Selects a path for the whole process (benchmarks and checks compare the
-// two); returns false, changing nothing, when the processor cannot run it.
-bool set_kernel_path(KernelPath path);
 
 // DISP(T[i], h[i]) for i = 0..n-1: group velocity cg[i] (m/s) and wave
 // number k[i] (1/m).
@@ -33,5 +26,22 @@ void asin_plus(const float* s, const float* phi, int n, float* out);
 // sinh_f32 and asin_f32 of x[0..n-1] through the kernels of the path in use.
 void sinh_each(const float* x, int n, float* out);
 void asin_each(const float* x, int n, float* out);
+
+}  // namespace shoalix
+
+// The arctangents of the orientations of the offshore contour and the
+// shoreline, wall by wall.
+namespace shoalix {
+
+// out[i] = atan_f32(x[i]) for i = 0..n-1; out may be x.
+void atan_each(const float* x, int n, float* out);
+
+// out[i] = float(atan(t[i])), the library's double arctangent rounded to
+// float, for i = 0..n-1. On the AVX2 path a double arctangent of the kernel's
+// own, accurate to a few units in the last place, is rounded instead, and a
+// lane whose value lies close to a rounding midpoint between two floats
+// calls the library: the same bits either way (wave_kernels_avx2.cpp gives
+// the argument).
+void atan_to_float_each(const double* t, int n, float* out);
 
 }  // namespace shoalix

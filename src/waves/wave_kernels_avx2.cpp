@@ -268,3 +268,226 @@ void asin_each(const float*, int, float*) { std::abort(); }
 }  // namespace shoalix::avx2
 
 #endif
+
+// The arctangents: atan_f32 on eight lanes, and a double arctangent of four
+// lanes rounded to float with the bits of the library's.
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <cmath>
+
+#include "waves/atan_constants.hpp"
+
+namespace shoalix::avx2 {
+
+namespace {
+
+using namespace atan_constants;
+
+// atan_f32 of eight lanes: every lane divides once, by 1 where the
+// argument is not reduced.
+__m256 atan8(__m256 x) {
+  const __m256 ax = abs(x);
+  const __m256i ix = bits(ax);
+  const __m256 one = splat(1.0f);
+  const __m256 unreduced = less_i(ix, kAtanNoReduce);
+  const __m256 from1 = greater_i(ix, kAtanAbout1 - 1);
+  const __m256 from15 = greater_i(ix, kAtanAbout15 - 1);
+  const __m256 frominf = greater_i(ix, kAtanAboutInf - 1);
+  // Reduction about 0.5, 1, 1.5 and infinity: id 0..3.
+  const __m256 num = select(unreduced, x,
+                            select(frominf, splat(-1.0f),
+                                   select(from15, sub(ax, splat(1.5f)),
+                                          select(from1, sub(ax, one), sub(add(ax, ax), one)))));
+  const __m256 den = select(unreduced, one,
+                            select(frominf, ax,
+                                   select(from15, add(one, mul(splat(1.5f), ax)),
+                                          select(from1, add(ax, one), add(splat(2.0f), ax)))));
+  const __m256i id = _mm256_sub_epi32(
+      _mm256_setzero_si256(),
+      _mm256_add_epi32(_mm256_add_epi32(bits(from1), bits(from15)), bits(frominf)));
+  const __m256 xr = div(num, den);
+
+  const __m256 z = mul(xr, xr);
+  const __m256 w = mul(z, z);
+  __m256 s1 = add(splat(kAT[8]), mul(w, splat(kAT[10])));
+  s1 = add(splat(kAT[6]), mul(w, s1));
+  s1 = add(splat(kAT[4]), mul(w, s1));
+  s1 = add(splat(kAT[2]), mul(w, s1));
+  s1 = mul(z, add(splat(kAT[0]), mul(w, s1)));
+  __m256 s2 = add(splat(kAT[7]), mul(w, splat(kAT[9])));
+  s2 = add(splat(kAT[5]), mul(w, s2));
+  s2 = add(splat(kAT[3]), mul(w, s2));
+  s2 = mul(w, add(splat(kAT[1]), mul(w, s2)));
+  const __m256 xs = mul(xr, add(s1, s2));
+
+  const __m256 rs = sub(xr, xs);
+  const __m256 hi = _mm256_permutevar8x32_ps(
+      _mm256_setr_ps(kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3], 0.0f, 0.0f, 0.0f, 0.0f), id);
+  const __m256 lo = _mm256_permutevar8x32_ps(
+      _mm256_setr_ps(kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3], 0.0f, 0.0f, 0.0f, 0.0f), id);
+  const __m256 rr = _mm256_xor_ps(sub(hi, sub(sub(xs, lo), xr)), sign(x));
+  __m256 r = select(unreduced, rs, rr);
+  r = select(less_i(ix, kAtanTiny), x, r);
+  // |x| >= 2^25, infinities and NaN
+  return patch(r, x, greater_i(ix, kAtanHuge - 1), atan_f32);
+}
+
+constexpr int kLanesDouble = 4;
+
+__m256d splat_d(double v) { return _mm256_set1_pd(v); }
+__m256d abs_d(__m256d x) { return _mm256_andnot_pd(splat_d(-0.0), x); }
+__m256d sign_d(__m256d x) { return _mm256_and_pd(splat_d(-0.0), x); }
+// mask ? a : b
+__m256d select_d(__m256d mask, __m256d a, __m256d b) { return _mm256_blendv_pd(b, a, mask); }
+
+// atan(t) of four lanes, to a few units in the last place for
+// 2^-125 <= |t| <= 2^500 (atan_constants.hpp gives the reduction); any t,
+// NaN included, keeps k within the table.
+__m256d atan4(__m256d t) {
+  const __m256d one = splat_d(1.0);
+  const __m256d a = abs_d(t);
+  const __m256d beyond1 = _mm256_cmp_pd(a, one, _CMP_GT_OQ);
+  // k = 8 min(|t|, 1/|t|) rounded, from the float of |t| and the
+  // processor's estimate of its reciprocal (good to 2^-11): any k of 0..8
+  // near it keeps |u| small, and the choice changes the value only by
+  // rounding errors.
+  const __m128 af = _mm256_cvtpd_ps(a);
+  const __m128 rf = _mm_min_ps(af, _mm_rcp_ps(af));
+  const __m128i k =
+      _mm_min_epu32(_mm_cvtps_epi32(_mm_mul_ps(rf, _mm_set1_ps(8.0f))), _mm_set1_epi32(8));
+  const __m256d c = _mm256_mul_pd(_mm256_cvtepi32_pd(k), splat_d(0.125));
+  const __m256d ac = _mm256_mul_pd(a, c);
+  const __m256d num = select_d(beyond1, _mm256_sub_pd(one, ac), _mm256_sub_pd(a, c));
+  const __m256d den = select_d(beyond1, _mm256_add_pd(a, c), _mm256_add_pd(one, ac));
+  const __m256d u = _mm256_div_pd(num, den);
+
+  // The series in pairs of terms (C0 + z C1) + z^2 (C2 + z C3) + z^4 (C4 + z C5).
+  const __m256d z = _mm256_mul_pd(u, u);
+  const __m256d z2 = _mm256_mul_pd(z, z);
+  auto pair = [&](int j) {
+    return _mm256_add_pd(splat_d(kAtanSeries[j]), _mm256_mul_pd(z, splat_d(kAtanSeries[j + 1])));
+  };
+  const __m256d p = _mm256_add_pd(
+      pair(0),
+      _mm256_add_pd(_mm256_mul_pd(z2, pair(2)), _mm256_mul_pd(_mm256_mul_pd(z2, z2), pair(4))));
+  const __m256d q = _mm256_add_pd(u, _mm256_mul_pd(u, _mm256_mul_pd(z, p)));
+
+  // Base entry k, or 9 + k beyond 1, where atan u is subtracted.
+  const __m256i entry =
+      _mm256_add_epi64(_mm256_cvtepi32_epi64(k),
+                       _mm256_and_si256(_mm256_castpd_si256(beyond1), _mm256_set1_epi64x(9)));
+  const __m256d hi = _mm256_i64gather_pd(kAtanBaseHi, entry, 8);
+  const __m256d lo = _mm256_i64gather_pd(kAtanBaseLo, entry, 8);
+  const __m256d sq = _mm256_xor_pd(q, _mm256_and_pd(beyond1, splat_d(-0.0)));
+  const __m256d v = _mm256_add_pd(hi, _mm256_add_pd(lo, sq));
+  return _mm256_xor_pd(v, sign_d(t));
+}
+
+// Lanes of t whose arctangent the library computes: 0 < |t| < 2^-125,
+// |t| > 2^500 and NaN.
+__m256d for_library(__m256d t) {
+  const __m256d a = abs_d(t);
+  const __m256d outside = _mm256_or_pd(_mm256_cmp_pd(a, splat_d(kAtanSmallest), _CMP_NGE_UQ),
+                                       _mm256_cmp_pd(a, splat_d(kAtanLargest), _CMP_NLE_UQ));
+  return _mm256_andnot_pd(_mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_EQ_OQ), outside);
+}
+
+// Lanes where v, of the magnitude of a normal float, lies within 2^13 units
+// of its last place of a rounding midpoint between two floats: the 29 bits
+// below a float's last place within 2^13 of 2^28.
+__m256d next_to_midpoint(__m256d v) {
+  const __m256i below = _mm256_and_si256(_mm256_castpd_si256(v), _mm256_set1_epi64x((1 << 29) - 1));
+  const __m256i x = _mm256_sub_epi64(below, _mm256_set1_epi64x((1 << 28) - kAtanGuardUnits));
+  const __m256i outside =
+      _mm256_or_si256(_mm256_cmpgt_epi64(x, _mm256_set1_epi64x(2 * kAtanGuardUnits)),
+                      _mm256_cmpgt_epi64(_mm256_setzero_si256(), x));
+  return _mm256_castsi256_pd(_mm256_xor_si256(outside, _mm256_set1_epi64x(-1)));
+}
+
+// float(atan t) of four lanes with the bits of float(std::atan(t)).
+//
+// Why the bits agree. Let A be atan t, L the library's double value and V
+// this kernel's. The library errs by less than one unit in the last place,
+// |L - A| < 2^-52 |A|; the kernel by a few (atan4; the tests hold it to
+// |V - L| <= 2^-48 |L| on many samples, and its reduction and series are
+// good to about 2^-51), so |V - L| < 2^-47 |V|. Rounding to nearest float
+// gives every real between two neighbouring midpoints the same float. A lane
+// keeps float(V) only where V is farther than 2^13 units of its last place,
+// more than 2^-40 |V|, from every midpoint; then no midpoint lies between V
+// and L, and float(L) = float(V). Zero gives zero, as the library's does.
+// Every other lane, and a lane whose t atan4 does not take, gets
+// float(std::atan(t)) itself: on random arguments about one lane in 2^15.
+__m128 atan_to_float4(__m256d t, const double* tv) {
+  const __m256d library = for_library(t);
+  const __m256d v = atan4(t);
+  const int m = _mm256_movemask_pd(_mm256_or_pd(library, next_to_midpoint(v)));
+  const __m128 f = _mm256_cvtpd_ps(v);
+  if (m == 0) return f;
+  alignas(16) float r[kLanesDouble];
+  _mm_store_ps(r, f);
+  for (int j = 0; j < kLanesDouble; ++j)
+    if (m & (1 << j)) r[j] = static_cast<float>(std::atan(tv[j]));
+  return _mm_load_ps(r);
+}
+
+// Runs body(i, count) over blocks of four; the last block of fewer than four
+// is staged through padded buffers by the body itself (count < 4).
+template <class Body>
+void blocks4(int n, Body body) {
+  int i = 0;
+  for (; i + kLanesDouble <= n; i += kLanesDouble) body(i, kLanesDouble);
+  if (i < n) body(i, n - i);
+}
+
+// Copies count (<= 4) values of src into a padded block (the rest 1).
+struct Block4 {
+  alignas(32) double v[kLanesDouble];
+  Block4(const double* src, int count) {
+    for (int j = 0; j < kLanesDouble; ++j) v[j] = j < count ? src[j] : 1.0;
+  }
+};
+
+}  // namespace
+
+void atan_each(const float* x, int n, float* out) {
+  blocks(n, [&](int i, int c) { store(out + i, c, atan8(load(x + i, c, 0.0f))); });
+}
+
+void atan_to_float_each(const double* t, int n, float* out) {
+  blocks4(n, [&](int i, int c) {
+    if (c == kLanesDouble) {
+      _mm_storeu_ps(out + i, atan_to_float4(_mm256_loadu_pd(t + i), t + i));
+      return;
+    }
+    const Block4 b(t + i, c);
+    alignas(16) float r[kLanesDouble];
+    _mm_store_ps(r, atan_to_float4(_mm256_load_pd(b.v), b.v));
+    for (int j = 0; j < c; ++j) out[i + j] = r[j];
+  });
+  // GCC 12 leaves atan_to_float4 (which returns a 128-bit value) without
+  // clearing the upper halves of the vector registers on its common path;
+  // left set, they slow every SSE instruction of the model after this call.
+  _mm256_zeroupper();
+}
+
+void atan_double_each(const double* t, int n, double* out) {
+  for (int i = 0; i < n; ++i) {
+    const Block4 b(t + i, 1);
+    const double v = _mm256_cvtsd_f64(atan4(_mm256_load_pd(b.v)));
+    out[i] = _mm256_movemask_pd(for_library(_mm256_load_pd(b.v))) & 1 ? std::atan(t[i]) : v;
+  }
+}
+
+}  // namespace shoalix::avx2
+
+#else
+
+#include <cstdlib>
+
+namespace shoalix::avx2 {
+void atan_each(const float*, int, float*) { std::abort(); }
+void atan_to_float_each(const double*, int, float*) { std::abort(); }
+void atan_double_each(const double*, int, double*) { std::abort(); }
+}  // namespace shoalix::avx2
+
+#endif

@@ -12,3 +12,14 @@ void sinh_each(const float* x, int n, float* out);
 void asin_each(const float* x, int n, float* out);
 
 }  // namespace shoalix::avx2
+
+// The arctangents (wave_kernels.hpp), and the kernel's own double
+// arctangent before its rounding to float, out[i] ~ atan(t[i]) (for checks
+// of its accuracy).
+namespace shoalix::avx2 {
+
+void atan_each(const float* x, int n, float* out);
+void atan_to_float_each(const double* t, int n, float* out);
+void atan_double_each(const double* t, int n, double* out);
+
+}  // namespace shoalix::avx2

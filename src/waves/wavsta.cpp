@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/libm_kernels.hpp"
+
 namespace shoalix {
 
 namespace {
@@ -17,11 +19,15 @@ void WAVSTA(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const float w = configured_steps(o, o.DTTICKS);
-  for (int i = 1; i <= c.NX + 1; ++i) {
+  // WORK1, WORK2: twice the breaking angle to the shoreline and its sine.
+  const int nw = c.NX + 1;
+  for (int i = 1; i <= nw; ++i) o.WORK1(i) = 2.0f * (o.ZBR(i) - o.ZSC(i));
+  sin_each(&o.WORK1(1), nw, &o.WORK2(1));
+  for (int i = 1; i <= nw; ++i) {
     o.HSUM(i) += w * (o.HBR(i) / c.LENFAC);
     const float a = o.ZBR(i) - o.ZSC(i);
     o.ZBSSUM(i) += w * a;
-    o.QPOTSUM(i) += w * (o.HBR(i) * o.HBR(i) * o.CGBR(i) * c.KAP1N(i) * std::sin(2.0f * a));
+    o.QPOTSUM(i) += w * (o.HBR(i) * o.HBR(i) * o.CGBR(i) * c.KAP1N(i) * o.WORK2(i));
   }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "kernel_paths.hpp"
 #include "waves/disp.hpp"
 
 namespace shoalix {
@@ -103,6 +105,49 @@ TEST(Break, WaveAlongTheContourDoesNotBreak) {
   EXPECT_EQ(b.THETAB, phi);
   EXPECT_FLOAT_EQ(b.KB, 62.8318f);
   EXPECT_FLOAT_EQ(b.CGB, 0.05f / w.T);
+}
+
+using test::KernelPaths;
+using test::name;
+using test::same_bits;
+
+TEST_F(KernelPaths, BreakingPointsOfManyWallsGiveTheBitsOfEachWall) {
+  // Angles to the contour normal from head-on to beyond 90 degrees (the
+  // cosine treated as zero at pi/2, negative beyond), contours turned
+  // either way, several reference waves, a zero height and a calm wall;
+  // 23 walls leave part blocks on every path.
+  const RefWave waves[] = {ref_wave(8.0f, 1.5f, 10.0f), ref_wave(5.0f, 0.6f, 6.0f),
+                           ref_wave(12.0f, 3.0f, 20.0f), ref_wave(9.0f, 0.0f, 12.0f)};
+  const float alphas[] = {0.0f,  0.3f, -0.6f, 0.785f, -1.2f, 1.5707964f, 1.8f, -2.5f, 0.01f,
+                          -1e-5f, 1.1f, -0.9f, 0.45f, 1.57f, -1.5707964f, 0.2f, -0.05f,
+                          0.7f,  -0.3f, 1.3f, -1.4f, 0.6f, 3.0f};
+  const int n = static_cast<int>(sizeof alphas / sizeof alphas[0]);
+  std::vector<float> k, H, T, theta, nr, phi;
+  for (int i = 0; i < n; ++i) {
+    const RefWave& w = waves[i % 4];
+    const float contour = 0.1f * static_cast<float>(i % 5) - 0.2f;
+    k.push_back(w.k);
+    H.push_back(w.H);
+    T.push_back(w.T);
+    nr.push_back(w.n);
+    phi.push_back(contour);
+    theta.push_back(contour + alphas[i]);
+  }
+  const float gamma = 0.78f;
+  for (KernelPath p : paths()) {
+    SCOPED_TRACE(name(p));
+    ASSERT_TRUE(set_kernel_path(p));
+    std::vector<float> alpha(n), c(n), q(n), db(n), hb(n), sinb(n);
+    break_points({k.data(), H.data(), T.data(), theta.data(), nr.data(), phi.data()}, gamma, n,
+                 {alpha.data(), c.data(), q.data()}, db.data(), hb.data(), sinb.data());
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(testing::Message() << "wall " << i);
+      const BreakPoint b = break_point(k[i], H[i], T[i], theta[i], nr[i], phi[i], gamma);
+      EXPECT_TRUE(same_bits(db[i], b.DB) && same_bits(hb[i], b.HB) && same_bits(sinb[i], b.SINB))
+          << db[i] << " " << b.DB << " " << hb[i] << " " << b.HB << " " << sinb[i] << " "
+          << b.SINB;
+    }
+  }
 }
 
 }  // namespace

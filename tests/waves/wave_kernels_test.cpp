@@ -1,77 +1,35 @@
-// The vector wave kernels: the same bits as the C library's sinhf and asinf
-// over their whole input range, and the same bits on the AVX2 and the scalar
-// path, kernel by kernel and for a whole run.
+// The vector wave kernels: the same bits as the C library's sinhf, asinf
+// and atanf over their whole input range (and as its double atan rounded to
+// float), and the same bits on the AVX2 and the scalar path, kernel by
+// kernel and for a whole run.
 #include "waves/wave_kernels.hpp"
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <memory>
+#include <random>
+#include <sstream>
 #include <vector>
 
 #include "case_builder.hpp"
+#include "kernel_paths.hpp"
+#include "model/model.hpp"
 #include "test_support.hpp"
 #include "waves/disp.hpp"
 #include "waves/float_math.hpp"
+#include "waves/transform.hpp"
+#include "waves/wave_kernels_avx2.hpp"
 
 namespace shoalix {
 namespace {
 
-// Equal bit patterns, or both NaN.
-bool same_bits(float a, float b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-const char* name(KernelPath p) { return p == KernelPath::Avx2 ? "AVX2" : "scalar"; }
-
-// The paths this processor can run; the path of the process is restored at
-// the end of the test.
-class KernelPaths : public testing::Test {
- protected:
-  ~KernelPaths() override { set_kernel_path(saved_); }
-  std::vector<KernelPath> paths() {
-    std::vector<KernelPath> p{KernelPath::Scalar};
-    if (set_kernel_path(KernelPath::Avx2)) p.push_back(KernelPath::Avx2);
-    return p;
-  }
-  KernelPath saved_ = kernel_path();
-};
-
-// Bit patterns first, first + step, ... up to last (inclusive, unsigned).
-std::vector<float> patterns(std::uint32_t first, std::uint32_t last, std::uint32_t step) {
-  std::vector<float> v;
-  for (std::uint64_t b = first; b <= last; b += step)
-    v.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(b)));
-  return v;
-}
-
-// About 2^18 floats evenly over all 2^32 bit patterns (both signs,
-// subnormals, infinities, NaNs) and as many, of either sign, in the range
-// the model uses.
-std::vector<float> samples(std::uint32_t dense_first, std::uint32_t dense_last) {
-  std::vector<float> v = patterns(0, 0xffffffffu, 16411);
-  for (float x : patterns(dense_first, dense_last, (dense_last - dense_first) / 262144 + 1)) {
-    v.push_back(x);
-    v.push_back(-x);
-  }
-  return v;
-}
-
-template <class Kernel, class Library>
-void expect_library_bits(KernelPath path, const std::vector<float>& x, Kernel kernel,
-                         Library library) {
-  std::vector<float> out(x.size());
-  kernel(x.data(), static_cast<int>(x.size()), out.data());
-  int failures = 0;
-  for (std::size_t i = 0; i < x.size() && failures < 5; ++i) {
-    if (same_bits(out[i], library(x[i]))) continue;
-    ++failures;
-    ADD_FAILURE() << name(path) << ": x = " << std::hexfloat << x[i] << " gives " << out[i]
-                  << ", the library " << library(x[i]);
-  }
-}
+using test::expect_library_bits;
+using test::KernelPaths;
+using test::name;
+using test::same_bits;
+using test::samples;
 
 TEST_F(KernelPaths, SinhAndAsinGiveTheLibrarysBits) {
   // sinh densely on [2^-28, 22), where it is computed rather than passed
@@ -154,6 +112,165 @@ TEST_F(KernelPaths, AWholeRunGivesTheSameShorelineOnEveryPath) {
     shorelines.push_back(r.y);
   }
   for (const auto& y : shorelines) EXPECT_EQ(y, shorelines.front());
+}
+
+// The arctangents: atan_f32 against the library's atanf, the double
+// arctangent rounded to float against the library's atan (including
+// arguments whose angle lies next to a rounding midpoint between two
+// floats), and the orientations of a coast built from them.
+
+TEST_F(KernelPaths, AtanGivesTheLibrarysBits) {
+  // Densely on |x| < 2^25, where the value is computed rather than +-pi/2.
+  // The contour turns its slopes into angles in place.
+  const std::vector<float> x = samples(0u, 0x4c000000u);
+  for (KernelPath p : paths()) {
+    ASSERT_TRUE(set_kernel_path(p));
+    expect_library_bits(p, x, atan_each, [](float v) { return std::atan(v); });
+    std::vector<float> y = x;
+    atan_each(y.data(), static_cast<int>(y.size()), y.data());
+    for (std::size_t i = 0; i < x.size(); ++i)
+      ASSERT_TRUE(same_bits(y[i], std::atan(x[i]))) << name(p) << " in place, x = " << x[i];
+  }
+}
+
+// Magnitudes spread evenly in log2 over [lo, hi], random signs.
+std::vector<double> log_spread(std::mt19937_64& gen, int n, double lo, double hi) {
+  std::uniform_real_distribution<double> e(lo, hi);
+  std::vector<double> t;
+  for (int i = 0; i < n; ++i) t.push_back((gen() & 1 ? -1.0 : 1.0) * std::exp2(e(gen)));
+  return t;
+}
+
+// Arguments whose arctangent lies next to a midpoint between two floats:
+// m halfway between a random float angle in (0, pi/2) and the next float,
+// t = tan(m) and its neighbouring doubles, with random signs.
+std::vector<double> next_to_midpoints(std::mt19937_64& gen, int n) {
+  std::uniform_real_distribution<double> e(-40.0, 0.65);  // angles 2^-40 .. 1.57
+  std::vector<double> t;
+  for (int j = 0; j < n; ++j) {
+    const float f = static_cast<float>(std::exp2(e(gen)));
+    const double m = 0.5 * (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 2.0f)));
+    double b = std::tan(m);
+    // atan(tan m) is m to a few units of the double's last place.
+    EXPECT_LE(std::fabs(std::atan(b) - m), 0x1p-48 * m) << "m = " << m;
+    const double s = gen() & 1 ? -1.0 : 1.0;
+    t.push_back(s * b);
+    for (int d = 0; d < 3; ++d) {
+      b = std::nextafter(b, 0.0);
+      t.push_back(s * b);
+    }
+    b = std::tan(m);
+    for (int d = 0; d < 3; ++d) {
+      b = std::nextafter(b, 2.0 * b);
+      t.push_back(s * b);
+    }
+  }
+  return t;
+}
+
+TEST_F(KernelPaths, DoubleAtanRoundedToFloatGivesTheLibrarysBits) {
+  std::mt19937_64 gen(21);
+  // Zeros, the changes of the reduction at 1/16, 1 and 16, the ends of the
+  // kernel's own range (2^-125, 2^500) on either side, subnormal, tiny and
+  // huge arguments, infinities, NaN, the ends of the float range.
+  std::vector<double> t = {0.0, -0.0, 0.0625, 1.0, -1.0, 16.0};
+  for (double v : {0x1p-125, -0x1.fffffffffffffp-126, 0x1p500, 0x1.0000000000001p500})
+    t.push_back(v);
+  for (double v : {4.9e-324, 2.2e-308, 1e-60, 1e-45, 1e300, -1e300, 3.4e38, 3.5e38}) t.push_back(v);
+  for (double v : {INFINITY, -INFINITY, NAN}) t.push_back(v);
+  for (double v : log_spread(gen, 1 << 17, -60.0, 60.0)) t.push_back(v);
+  for (double v : next_to_midpoints(gen, 1 << 15)) t.push_back(v);
+  const int n = static_cast<int>(t.size());
+  for (KernelPath p : paths()) {
+    ASSERT_TRUE(set_kernel_path(p));
+    std::vector<float> out(n);
+    atan_to_float_each(t.data(), n, out.data());
+    int failures = 0;
+    for (int i = 0; i < n && failures < 5; ++i) {
+      const float ref = static_cast<float>(std::atan(t[i]));
+      if (same_bits(out[i], ref)) continue;
+      ++failures;
+      ADD_FAILURE() << name(p) << ": t = " << std::hexfloat << t[i] << " gives " << out[i]
+                    << ", the library " << ref;
+    }
+  }
+}
+
+TEST_F(KernelPaths, TheKernelsDoubleAtanKeepsTheErrorItsGuardAllowsFor) {
+  // The rounding to float is sound while the kernel's double arctangent
+  // differs from the library's by far less than 2^-40 relative; it is held
+  // here to 2^-48. Uniform samples on [0, 2] and [1, 20] cross every
+  // change of the reduction's base k/8.
+  if (!set_kernel_path(KernelPath::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
+  std::mt19937_64 gen(7);
+  std::vector<double> t = log_spread(gen, 1 << 17, -520.0, 520.0);
+  std::uniform_real_distribution<double> near1(0.0, 2.0), beyond1(1.0, 20.0);
+  for (int i = 0; i < (1 << 16); ++i) {
+    t.push_back(near1(gen));
+    t.push_back(-beyond1(gen));
+  }
+  std::vector<double> v(t.size());
+  avx2::atan_double_each(t.data(), static_cast<int>(t.size()), v.data());
+  double worst = 0.0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const double ref = std::atan(t[i]);
+    const double rel = std::fabs(v[i] - ref) / std::fabs(ref);
+    worst = std::max(worst, rel);
+    ASSERT_LE(rel, 0x1p-48) << std::hexfloat << "t = " << t[i] << " gives " << v[i]
+                            << ", the library " << ref;
+  }
+  RecordProperty("largest relative difference", std::to_string(worst));
+}
+
+TEST_F(KernelPaths, ShorelineAndContourOrientationsWallByWall) {
+  // One cell (no inner wall), two, and 13 (a block of eight floats or four
+  // doubles and a part block), on uneven cells; in the last a
+  // non-diffracting groin at wall 6 takes the mean of its angle and those of
+  // walls 5 and 7, wall 7 still holding the angle of the step before.
+  for (int nx : {1, 2, 13}) {
+    for (KernelPath p : paths()) {
+      SCOPED_TRACE(testing::Message() << name(p) << ", " << nx << " cells");
+      ASSERT_TRUE(set_kernel_path(p));
+      std::ostringstream console;
+      auto model = std::make_unique<Model>(console);
+      Model& m = *model;
+      m.cfg.NX = nx;
+      m.cfg.IREG = ireg::FIXED_OFFSHORE;
+      for (int i = 1; i <= nx; ++i) {
+        m.cfg.DX(i) = 20.0f + 3.0f * static_cast<float>(i);
+        m.oth.Y(i) = 100.0 + 7.0 * std::sin(i) + 0.5 * i * i;
+        m.oth.YOFF(i) = 50.0f + 4.0f * std::cos(static_cast<float>(i));
+      }
+      m.cfg.DX(nx + 1) = m.cfg.DX(nx);
+      const float previous7 = 0.25f;
+      if (nx >= 7) {
+        m.spd.NGR = 1;
+        m.spd.IXGR(1) = 6;
+        m.spd.LDG(6) = ldg::NON_DIFFRACTING;
+        m.oth.ZSC(7) = previous7;
+      }
+      shoreline_orientation(m);
+      offshore_contour(m);
+
+      auto shore = [&](int i) {
+        const double dx = 0.5 * (static_cast<double>(m.cfg.DX(i - 1)) + m.cfg.DX(i));
+        return static_cast<float>(std::atan((m.oth.Y(i) - m.oth.Y(i - 1)) / dx));
+      };
+      auto contour = [&](int i) {
+        return std::atan((m.oth.YOFF(i) - m.oth.YOFF(i - 1)) /
+                         ((m.cfg.DX(i) + m.cfg.DX(i - 1)) / 2.0f));
+      };
+      for (int i = 1; i <= nx + 1; ++i) {
+        SCOPED_TRACE(testing::Message() << "wall " << i);
+        const int j = std::clamp(i, 2, nx);  // wall 1 as wall 2, wall NX+1 as wall NX
+        float zsc = nx >= 2 ? shore(j) : 0.0f;
+        if (nx >= 7 && j == 6) zsc = (shore(5) + shore(6) + previous7) / 3.0f;
+        EXPECT_TRUE(same_bits(m.oth.ZSC(i), zsc)) << m.oth.ZSC(i) << " vs " << zsc;
+        const float zoc = nx >= 2 ? contour(j) : 0.0f;
+        EXPECT_TRUE(same_bits(m.oth.ZOC(i), zoc)) << m.oth.ZOC(i) << " vs " << zoc;
+      }
+    }
+  }
 }
 
 }  // namespace
