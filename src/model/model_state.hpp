@@ -733,6 +733,12 @@ struct A2Dif {
   Array1<int> ITWALL{MAXWALLS};
   Array1<float> ITX{MAXWALLS}, ITYD{MAXWALLS}, ITKD{MAXWALLS}, ITKDP{MAXWALLS}, ITY{MAXWALLS},
       ITA{MAXWALLS};
+  // The walls of a sweep whose shadow region is formed once the sweep has
+  // passed them (entries 1..count): the wall, its distance along the shore
+  // from the tip (m), its breaking height at its turn (m), and the tangents
+  // and then the angles (radians) from the window's own tip and first tip.
+  Array1<int> GEOWALL{MAXWALLS};
+  Array1<float> GEOX{MAXWALLS}, GEOHB{MAXWALLS}, GEOA{MAXWALLS}, GEOB{MAXWALLS};
   // KDMAT(p, i): the coefficient of tip p (1..NTP) at wall i (1..NX+1), from
   // the window for which p was the more open side. Sized from the counts of
   // the run at set-up and zeroed once: a value not rewritten in a step is

@@ -130,6 +130,7 @@ class Kdgoda {
   void store(int Z, float x, int sweep_no);
   void combine(int Z, float x, int sweep_no);
   void geometry(int Z, float x);
+  void finish_geometry();
   float neighbour(int t) const { return t >= 1 && t <= s_.NWIN ? s_.TRANDB(t) : 1.0f; }
 
   Model& m_;
@@ -142,6 +143,7 @@ class Kdgoda {
   float R_ = 1.0f;      // ratio of the spreading parameters
   float Htip_ = 0.0f;   // breaking height at the tip wall (reduced in the surf zone)
   int own_ = 1, oth_ = 1;
+  int geometry_walls_ = 0;  // walls kept by geometry for finish_geometry
   int S_ = 1;           // start wall of the sweeps
   bool error_ = false;
   float last_y_ = 0.0f;  // distance to the breaker line in the last pass of the iteration
@@ -155,8 +157,10 @@ bool Kdgoda::run() {
   // The walls the sweeps may iterate: from S_ to both ends of the window.
   if (sd_.c >= 1 && sd_.F != 0) iterate_walls(std::min(S_, win_.i1), std::max(S_, win_.i2));
   sweep(S_, win_.i2, 1, 1);
+  finish_geometry();
   if (error_) return false;
   sweep(S_, win_.i1, -1, 2);
+  finish_geometry();
   if (error_) return false;
   if (sd_.q == 2) {
     for (int i = 1; i <= win_.i1 - 1; ++i) o_.HB(i) = 0.0f;
@@ -565,50 +569,86 @@ void Kdgoda::combine(int Z, float x, int sweep_no) {
 }
 
 // The shadow region of wall Z with the geometric angle from the tip(s) to
-// its breaking point. (The group velocity at the window's breaking depth is
-// not formed: nothing reads it; the transport takes CGTOT of the combined
-// field.)
+// its breaking point, formed for the walls of a sweep together once it has
+// passed them (finish_geometry): the wall, x and its breaking height now are
+// kept. (The group velocity at the window's breaking depth is not formed:
+// nothing reads it; the transport takes CGTOT of the combined field.)
 void Kdgoda::geometry(int Z, float x) {
+  const int j = ++geometry_walls_;
+  d_.GEOWALL(j) = Z;
+  d_.GEOX(j) = x;
+  d_.GEOHB(j) = o_.HB(Z);
+}
+
+// The shadow regions of the walls kept by geometry, in their order, the
+// arctangents of all of them through the array kernel; nothing in a sweep
+// reads REG or ZGEOM, and the values each wall's angles come from are those
+// of its turn in the sweep.
+void Kdgoda::finish_geometry() {
+  const int n = geometry_walls_;
+  geometry_walls_ = 0;
+  if (n == 0) return;
   const float gamma = m_.cfg.GAMMA;
-  const float ys = shore_at_wall(m_, Z);
-  float a = 0.0f;
-  if (sd_.c != RIGHT_END) {
-    float y = (s_.YTP(sd_.p) - ys) * (1.0f - o_.HB(Z) / gamma / sd_.d);
-    if (std::fabs(y) < 0.01f) y = 0.01f;
-    a = std::atan(x / y);
-    if (a < 0.0f && x > 0.0f) a = HALF_PI;
-    else if (a > 0.0f && x < 0.0f) a = -HALF_PI - a;
+  const bool own_tip = sd_.c != RIGHT_END;
+  const bool first_tip = win_.W1 >= 0;
+  const int p1 = sd_.p - 1;
+  // GEOA, GEOB: the tangents of the angles from the window's own tip and
+  // from its first tip, then the angles.
+  for (int j = 1; j <= n; ++j) {
+    const int Z = d_.GEOWALL(j);
+    const float x = d_.GEOX(j), hb = d_.GEOHB(j);
+    const float ys = shore_at_wall(m_, Z);
+    if (own_tip) {
+      float y = (s_.YTP(sd_.p) - ys) * (1.0f - hb / gamma / sd_.d);
+      if (std::fabs(y) < 0.01f) y = 0.01f;
+      d_.GEOA(j) = x / y;
+    }
+    if (first_tip) {
+      const float x1 = distance(d_, win_.W1, Z);
+      const float d1 = s_.DTP(p1);
+      float y1 = (s_.YTP(p1) - ys) * (d1 > 0.0f ? 1.0f - hb / gamma / d1 : 1.0f);
+      if (std::fabs(y1) < 0.01f) y1 = 0.01f;
+      d_.GEOB(j) = x1 / y1;
+    }
   }
-  if (win_.W1 >= 0) {
-    const int p1 = sd_.p - 1;
-    const float x1 = distance(d_, win_.W1, Z);
-    const float d1 = s_.DTP(p1);
-    float y1 = (s_.YTP(p1) - ys) * (d1 > 0.0f ? 1.0f - o_.HB(Z) / gamma / d1 : 1.0f);
-    if (std::fabs(y1) < 0.01f) y1 = 0.01f;
-    float b = std::atan(x1 / y1);
-    if (b < 0.0f && x1 > 0.0f) b = HALF_PI - b;
-    else if (b > 0.0f && x1 < 0.0f) b = -HALF_PI;
-    const bool shade_here = a > sd_.theta;
-    const bool shade_first = b < win_.theta1;
-    if (!shade_here && shade_first) {
-      d_.REG(Z) = 1;
-      d_.ZGEOM(Z) = b;
-    } else if (!shade_here) {
-      d_.REG(Z) = 0;
-      d_.ZGEOM(Z) = -99.0f;
-    } else if (!shade_first) {
+  if (own_tip) atan_each(&d_.GEOA(1), n, &d_.GEOA(1));
+  if (first_tip) atan_each(&d_.GEOB(1), n, &d_.GEOB(1));
+  for (int j = 1; j <= n; ++j) {
+    const int Z = d_.GEOWALL(j);
+    const float x = d_.GEOX(j);
+    float a = 0.0f;
+    if (own_tip) {
+      a = d_.GEOA(j);
+      if (a < 0.0f && x > 0.0f) a = HALF_PI;
+      else if (a > 0.0f && x < 0.0f) a = -HALF_PI - a;
+    }
+    if (first_tip) {
+      const float x1 = distance(d_, win_.W1, Z);
+      float b = d_.GEOB(j);
+      if (b < 0.0f && x1 > 0.0f) b = HALF_PI - b;
+      else if (b > 0.0f && x1 < 0.0f) b = -HALF_PI;
+      const bool shade_here = a > sd_.theta;
+      const bool shade_first = b < win_.theta1;
+      if (!shade_here && shade_first) {
+        d_.REG(Z) = 1;
+        d_.ZGEOM(Z) = b;
+      } else if (!shade_here) {
+        d_.REG(Z) = 0;
+        d_.ZGEOM(Z) = -99.0f;
+      } else if (!shade_first) {
+        d_.REG(Z) = 2;
+        d_.ZGEOM(Z) = a;
+      } else {
+        d_.REG(Z) = 12;
+        d_.ZGEOM(Z) = (a + b) / 2.0f;
+      }
+    } else if (a > sd_.theta) {
       d_.REG(Z) = 2;
       d_.ZGEOM(Z) = a;
     } else {
-      d_.REG(Z) = 12;
-      d_.ZGEOM(Z) = (a + b) / 2.0f;
+      d_.REG(Z) = 0;
+      d_.ZGEOM(Z) = -99.0f;
     }
-  } else if (a > sd_.theta) {
-    d_.REG(Z) = 2;
-    d_.ZGEOM(Z) = a;
-  } else {
-    d_.REG(Z) = 0;
-    d_.ZGEOM(Z) = -99.0f;
   }
 }
 
