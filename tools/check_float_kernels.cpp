@@ -1,10 +1,11 @@
 // Exhaustive check of the float kernels against the C library in use: every
 // one of the 2^32 float bit patterns through sinh, asin and atan
-// (wave_kernels.hpp) and through sin, cos, both at once and the powers 0.4,
-// 1.5 and 0.667 (libm_kernels.hpp) on each kernel path this processor can
-// run, compared bit for bit with std::sinh, std::asin, std::atan, std::sin,
-// std::cos, std::pow and the sine and cosine of sincosf, which the compiler
-// calls where a routine takes both (any NaN matches any NaN), and through
+// (wave_kernels.hpp) and through sin, cos, both at once, exp and the powers
+// 0.4, 1.5 and 0.667 (libm_kernels.hpp) on each kernel path this processor
+// can run, compared bit for bit with std::sinh, std::asin, std::atan,
+// std::sin, std::cos, std::exp, std::pow and the sine and cosine of
+// sincosf, which the compiler calls where a routine takes both (any NaN
+// matches any NaN), and through
 // the double arctangent rounded to float, widened to double. Run it once on
 // a new C library or compiler; the model's results depend on it.
 //
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
                    shoalix::sincos_each(x, n, s.data(), out);
                  },
                  [](float x) { return std::cos(x); });
+    bad += check("exp", path, all, shoalix::exp_each, [](float x) { return std::exp(x); });
     for (float y : {0.4f, 1.5f, 0.667f}) {
       char what[32];
       std::snprintf(what, sizeof what, "pow(x, %g)", static_cast<double>(y));

@@ -25,6 +25,8 @@ constexpr float kSinCosProbe[] = {0x1.a4ac2p-5f,  0x1.b3576p-4f,  0x1.5671cep-6f
 struct PowProbe {
   float x, y;
 };
+constexpr float kExpProbe[] = {0x1.f24398p-5f, -0x1.f8f5b4p-5f, -0x1.17651cp-4f, 0x1.a05a7p-4f,
+                               -3.7f,          12.5f,          -60.0f};
 constexpr PowProbe kPowProbe[] = {{0x1.a6409ap-21f, 0.4f}, {0x1.0b98ap-9f, 0.4f},
                                   {0x1.9d4456p-9f, 0.4f},  {0x1.ff2bc4p-9f, 1.5f},
                                   {0x1.780ce2p+4f, 1.5f},  {0x1.3a033ap-2f, 0.667f},
@@ -40,6 +42,11 @@ bool library_agrees() {
     const float ls = std::sin(x), lc = std::cos(x);
     if (!same_bits(s, ls) || !same_bits(c, lc) || !same_bits(both_s, ls) || !same_bits(both_c, lc))
       return false;
+  }
+  for (float x : kExpProbe) {
+    float e;
+    fma::exp_each(&x, 1, &e);
+    if (!same_bits(e, std::exp(x))) return false;
   }
   for (const PowProbe& p : kPowProbe) {
     float v;
@@ -77,6 +84,11 @@ void sincos_each(const float* x, int n, float* sin_out, float* cos_out) {
     sin_out[i] = std::sin(x[i]);
     cos_out[i] = std::cos(x[i]);
   }
+}
+
+void exp_each(const float* x, int n, float* out) {
+  if (use_vector()) return fma::exp_each(x, n, out);
+  for (int i = 0; i < n; ++i) out[i] = std::exp(x[i]);
 }
 
 void pow_each(const float* x, float y, int n, float* out) {

@@ -1,11 +1,12 @@
-// Vector copies of the C library's float sine, cosine and power as glibc
-// builds them for processors with AVX2 and fused multiply-add: the float
+// Vector copies of the C library's float sine, cosine, exponential and
+// power as glibc builds them for processors with AVX2 and fused
+// multiply-add: the float
 // argument is widened to double, reduced and passed through the library's
 // polynomials, operation by operation, each multiply-add fused exactly
 // where the library's build fuses it, and the double result rounded once to
 // float. Four lanes of double per step. This unit is compiled with
 // -mavx2 -mfma -ffp-contract=off: the only fused operations are the
-// _mm256_fmadd_pd and _mm256_fnmadd_pd written below. It includes no header
+// _mm256_fmadd_pd, _mm256_fmsub_pd and _mm256_fnmadd_pd written below. It includes no header
 // with inline code shared with other units (such code compiled here could
 // be chosen by the linker for processors without AVX2). Lanes outside the
 // ranges handled here are passed to the library itself.
@@ -94,6 +95,15 @@ alignas(32) constexpr std::uint64_t kExp2Bits[32] = {
 constexpr double kExp2Shift = 0x1.8p+47;  // 1.5 * 2^52 / 32: rounds to 1/32
 constexpr double kExp2Poly[3] = {0x1.c6af84b912394p-5, 0x1.ebfce50fac4f3p-3,
                                  0x1.62e42ff0c52d6p-1};
+// The library's expf: x/ln2 rounded to 1/32 (fused), the table above and a
+// polynomial of the remainder scaled by 32.
+constexpr double kExpInvLn2N = 0x1.71547652b82fep+5;  // 32 / ln 2
+constexpr double kExpShift = 0x1.8p+52;
+constexpr double kExpPoly[3] = {0x1.c6af84b912394p-20, 0x1.ebfce50fac4f3p-13,
+                                0x1.62e42ff0c52d6p-6};
+// Top twelve bits of |x| above which the library checks for overflow,
+// underflow and non-finite x (|x| >= 88 or so).
+constexpr int kExpTopLarge = 0x42a;
 // y log2 x beyond which the library checks for overflow and underflow:
 // bits 47..62 of the double above 0x80be (|y log2 x| near 126).
 constexpr int kExp2CheckTop = 0x80be;
@@ -288,6 +298,35 @@ template <bool kSin, bool kCos>
 
 float library_pow(float x, float y) { return ::powf(x, y); }
 
+float library_exp(float x) { return ::expf(x); }
+
+// expf of four floats.
+[[gnu::always_inline]] inline __m128 exp4(__m128 xf) {
+  const I4 ix = _mm_castps_si128(xf);
+  const I4 top = _mm_and_si128(_mm_srli_epi32(ix, 20), splat_i(0x7ff));
+  const I4 large = _mm_cmpgt_epi32(top, splat_i(kExpTopLarge));
+  const D4 x = _mm256_cvtps_pd(xf);
+  // kd = round(x 32/ln2) (the product and the shift fused), r the remainder
+  // x 32/ln2 - kd (fused).
+  D4 kd = fmadd(splat(kExpInvLn2N), x, splat(kExpShift));
+  const __m256i ki = _mm256_castpd_si256(kd);
+  kd = sub(kd, splat(kExpShift));
+  const D4 r = _mm256_fmsub_pd(splat(kExpInvLn2N), x, kd);
+  // 2^(ki/32): the table value of ki mod 32 with ki/32 added to its exponent.
+  alignas(32) std::uint64_t kbits[kLanes];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(kbits), ki);
+  const __m256i tab = _mm256_set_epi64x(
+      static_cast<long long>(kExp2Bits[kbits[3] % 32]), static_cast<long long>(kExp2Bits[kbits[2] % 32]),
+      static_cast<long long>(kExp2Bits[kbits[1] % 32]), static_cast<long long>(kExp2Bits[kbits[0] % 32]));
+  const D4 s = _mm256_castsi256_pd(_mm256_add_epi64(tab, _mm256_slli_epi64(ki, 47)));
+  const D4 z = fmadd(r, splat(kExpPoly[0]), splat(kExpPoly[1]));
+  const D4 r2 = mul(r, r);
+  D4 y = fmadd(r, splat(kExpPoly[2]), splat(1.0));
+  y = fmadd(z, r2, y);
+  y = mul(y, s);
+  return patch(_mm256_cvtpd_ps(y), xf, large, library_exp);
+}
+
 // Stores the first count (<= 4) floats of v at out.
 void store(float* out, __m128 v, int count) {
   if (count == kLanes) return _mm_storeu_ps(out, v);
@@ -331,6 +370,10 @@ void sincos_each(const float* x, int n, float* sin_out, float* cos_out) {
   });
 }
 
+void exp_each(const float* x, int n, float* out) {
+  each(x, n, 0.0f, [&](__m128 v, int i, int c) { store(out + i, exp4(v), c); });
+}
+
 void pow_each(const float* x, float y, int n, float* out) {
   each(x, n, 1.0f,
        [&](__m128 v, int i, int c) { store(out + i, pow4(v, y, library_pow), c); });
@@ -350,6 +393,7 @@ namespace shoalix::fma {
 void sin_each(const float*, int, float*) { std::abort(); }
 void cos_each(const float*, int, float*) { std::abort(); }
 void sincos_each(const float*, int, float*, float*) { std::abort(); }
+void exp_each(const float*, int, float*) { std::abort(); }
 void pow_each(const float*, float, int, float*) { std::abort(); }
 }  // namespace shoalix::fma
 

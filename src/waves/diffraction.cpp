@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/libm_kernels.hpp"
 #include "model/model.hpp"
 #include "waves/dispersion_poly.hpp"
 #include "waves/snell.hpp"
 #include "waves/sparam.hpp"
 #include "waves/transform.hpp"
+#include "waves/wave_kernels.hpp"
 #include "waves/window.hpp"
 
 namespace shoalix {
@@ -121,12 +123,14 @@ class Kdgoda {
   void dark_wall(int Z, int sweep_no, int& e);
   // Lit wall Z; returns true when the sweep goes dark after it.
   bool lit_wall(int Z, int sweep_no);
-  bool iterate(int Z, float x);
+  void iterate_walls(int first, int last);
+  bool iterate(int Z);
   void near_tip(int Z, int sweep_no);
   void near_structure(int Z, float V, float y);
   void store(int Z, float x, int sweep_no);
   void combine(int Z, float x, int sweep_no);
   void geometry(int Z, float x);
+  void finish_geometry();
   float neighbour(int t) const { return t >= 1 && t <= s_.NWIN ? s_.TRANDB(t) : 1.0f; }
 
   Model& m_;
@@ -139,6 +143,7 @@ class Kdgoda {
   float R_ = 1.0f;      // ratio of the spreading parameters
   float Htip_ = 0.0f;   // breaking height at the tip wall (reduced in the surf zone)
   int own_ = 1, oth_ = 1;
+  int geometry_walls_ = 0;  // walls kept by geometry for finish_geometry
   int S_ = 1;           // start wall of the sweeps
   bool error_ = false;
   float last_y_ = 0.0f;  // distance to the breaker line in the last pass of the iteration
@@ -149,9 +154,13 @@ bool Kdgoda::run() {
   set_up();
   if (!grid_ends_and_attached_breakwaters()) return true;
   S_ = start_wall();
+  // The walls the sweeps may iterate: from S_ to both ends of the window.
+  if (sd_.c >= 1 && sd_.F != 0) iterate_walls(std::min(S_, win_.i1), std::max(S_, win_.i2));
   sweep(S_, win_.i2, 1, 1);
+  finish_geometry();
   if (error_) return false;
   sweep(S_, win_.i1, -1, 2);
+  finish_geometry();
   if (error_) return false;
   if (sd_.q == 2) {
     for (int i = 1; i <= win_.i1 - 1; ++i) o_.HB(i) = 0.0f;
@@ -376,7 +385,7 @@ bool Kdgoda::lit_wall(int Z, int sweep_no) {
     return goes_dark;
   }
 
-  if (!iterate(Z, x)) return true;
+  if (!iterate(Z)) return true;
   near_tip(Z, sweep_no);
   if (last_y_ > 0.0f && win_.ktw == 1.0f && c >= 1 && d_.LAS(c) != 1)
     near_structure(Z, last_V_, last_y_);
@@ -384,51 +393,100 @@ bool Kdgoda::lit_wall(int Z, int sweep_no) {
   return goes_dark;
 }
 
-// The coefficient at wall Z, iterated with the breaker line it moves.
-bool Kdgoda::iterate(int Z, float x) {
+// The coefficient at walls first..last, each iterated with the breaker line
+// it moves. A wall's passes read only its own shoreline and the window's
+// constants, so all the walls are iterated side by side, the arctangent and
+// the exponential of each pass through the array kernels; a wall leaves the
+// list once it has converged. The sweeps take the results in their order
+// (iterate).
+void Kdgoda::iterate_walls(int first, int last) {
   const int p = sd_.p;
   const float gamma = m_.cfg.GAMMA;
-  const float ys = shore_at_wall(m_, Z);
-  float kd = 1.0f, kd_prev = 1.0f;
-  float y = 0.0f, V = 0.0f;
-  for (int n = 1;; ++n) {
-    if (n == MAX_PASSES) {
-      report(m_, Msg::KdNotConverged);
-      d_.KDERROR = 1;
-      error_ = true;
-      return false;
-    }
-    y = (s_.YTP(p) - ys) * (1.0f - kd * Htip_ / gamma / sd_.d);
-    if (std::fabs(y) < 0.01f) y = 0.01f;
-    float a = std::atan(x / y);
-    if (sd_.q == 1) {
-      if (a < 0.0f && x > 0.0f) a = HALF_PI - a;
-      else if (a > 0.0f && x < 0.0f) a = -HALF_PI;
-      V = a - sd_.theta;
-    } else {
-      if (a < 0.0f && x > 0.0f) a = HALF_PI;
-      else if (a > 0.0f && x < 0.0f) a = -HALF_PI - a;
-      V = sd_.theta - a;
-    }
-    V = std::min(V, 6.0f);
-    float KD = kd_of_angle(R_, V);
-    const int tn = sd_.q == 1 ? win_.t - 1 : win_.t + 1;
-    const bool neighbour_groin = sd_.q == 1 ? win_.t > 1 && neighbour(tn) < 0.0f
-                                            : tn <= s_.NWIN && neighbour(tn) < 0.0f;
-    if (s_.LDG(sd_.c) == ldg::DIFFRACTING && neighbour_groin) KD = kd_at_groin(KD, sd_.gtip, sd_.ktn);
-    d_.KDT(Z) = KD;
-    if (std::fabs(kd_prev - KD) * Htip_ <= 0.025f) break;
-    // Relaxed toward the new value, more strongly as the passes go on.
-    if (n <= 4) kd = KD;
-    else if (n <= 9) kd = (3.0f * kd + KD) / 4.0f;
-    else {
-      const float w = static_cast<float>(std::min(n, 70) / 10 + 3);
-      kd = (w * kd + KD) / (w + 1.0f);
-    }
-    kd_prev = KD;
+  const float d = sd_.d, H = Htip_, R = R_, theta = sd_.theta;
+  const bool left = sd_.q == 1;
+  const int tn = left ? win_.t - 1 : win_.t + 1;
+  const bool neighbour_groin =
+      left ? win_.t > 1 && neighbour(tn) < 0.0f : tn <= s_.NWIN && neighbour(tn) < 0.0f;
+  const bool at_groin = s_.LDG(sd_.c) == ldg::DIFFRACTING && neighbour_groin;
+  int count = 0;
+  for (int Z = first; Z <= last; ++Z) {
+    ++count;
+    d_.ITWALL(count) = Z;
+    d_.ITX(count) = distance(d_, sd_.c, Z);
+    d_.ITYD(count) = s_.YTP(p) - shore_at_wall(m_, Z);
+    d_.ITKD(count) = 1.0f;
+    d_.ITKDP(count) = 1.0f;
+    d_.KDITOK(Z) = 0;
   }
-  last_y_ = y;
-  last_V_ = V;
+  for (int n = 1; count > 0 && n < MAX_PASSES; ++n) {
+    for (int j = 1; j <= count; ++j) {
+      float y = d_.ITYD(j) * (1.0f - d_.ITKD(j) * H / gamma / d);
+      if (std::fabs(y) < 0.01f) y = 0.01f;
+      d_.ITY(j) = y;
+      d_.ITA(j) = d_.ITX(j) / y;
+    }
+    atan_each(&d_.ITA(1), count, &d_.ITA(1));
+    // ITA: the angle into the lit zone V, then 2 R V and its exponential.
+    for (int j = 1; j <= count; ++j) {
+      const float x = d_.ITX(j);
+      float a = d_.ITA(j), V;
+      if (left) {
+        if (a < 0.0f && x > 0.0f) a = HALF_PI - a;
+        else if (a > 0.0f && x < 0.0f) a = -HALF_PI;
+        V = a - theta;
+      } else {
+        if (a < 0.0f && x > 0.0f) a = HALF_PI;
+        else if (a > 0.0f && x < 0.0f) a = -HALF_PI - a;
+        V = theta - a;
+      }
+      V = std::min(V, 6.0f);
+      d_.VIT(d_.ITWALL(j)) = V;
+      d_.ITA(j) = 2.0f * R * V;
+    }
+    exp_each(&d_.ITA(1), count, &d_.ITA(1));
+    int kept = 0;
+    for (int j = 1; j <= count; ++j) {
+      float KD = kd_of_exponential(d_.ITA(j));
+      if (at_groin) KD = kd_at_groin(KD, sd_.gtip, sd_.ktn);
+      const int Z = d_.ITWALL(j);
+      d_.KDIT(Z) = KD;
+      if (std::fabs(d_.ITKDP(j) - KD) * H <= 0.025f) {
+        d_.YIT(Z) = d_.ITY(j);
+        d_.KDITOK(Z) = 1;
+        continue;
+      }
+      // Relaxed toward the new value, more strongly as the passes go on.
+      float kd = d_.ITKD(j);
+      if (n <= 4) kd = KD;
+      else if (n <= 9) kd = (3.0f * kd + KD) / 4.0f;
+      else {
+        const float w = static_cast<float>(std::min(n, 70) / 10 + 3);
+        kd = (w * kd + KD) / (w + 1.0f);
+      }
+      // The wall stays in the list, moved up over those that left it.
+      ++kept;
+      d_.ITWALL(kept) = Z;
+      d_.ITX(kept) = d_.ITX(j);
+      d_.ITYD(kept) = d_.ITYD(j);
+      d_.ITKD(kept) = kd;
+      d_.ITKDP(kept) = KD;
+    }
+    count = kept;
+  }
+}
+
+// The coefficient at wall Z from the iteration of its window side: false,
+// with the report, where it did not converge.
+bool Kdgoda::iterate(int Z) {
+  d_.KDT(Z) = d_.KDIT(Z);
+  if (d_.KDITOK(Z) == 0) {
+    report(m_, Msg::KdNotConverged);
+    d_.KDERROR = 1;
+    error_ = true;
+    return false;
+  }
+  last_y_ = d_.YIT(Z);
+  last_V_ = d_.VIT(Z);
   return true;
 }
 
@@ -511,50 +569,86 @@ void Kdgoda::combine(int Z, float x, int sweep_no) {
 }
 
 // The shadow region of wall Z with the geometric angle from the tip(s) to
-// its breaking point. (The group velocity at the window's breaking depth is
-// not formed: nothing reads it; the transport takes CGTOT of the combined
-// field.)
+// its breaking point, formed for the walls of a sweep together once it has
+// passed them (finish_geometry): the wall, x and its breaking height now are
+// kept. (The group velocity at the window's breaking depth is not formed:
+// nothing reads it; the transport takes CGTOT of the combined field.)
 void Kdgoda::geometry(int Z, float x) {
+  const int j = ++geometry_walls_;
+  d_.GEOWALL(j) = Z;
+  d_.GEOX(j) = x;
+  d_.GEOHB(j) = o_.HB(Z);
+}
+
+// The shadow regions of the walls kept by geometry, in their order, the
+// arctangents of all of them through the array kernel; nothing in a sweep
+// reads REG or ZGEOM, and the values each wall's angles come from are those
+// of its turn in the sweep.
+void Kdgoda::finish_geometry() {
+  const int n = geometry_walls_;
+  geometry_walls_ = 0;
+  if (n == 0) return;
   const float gamma = m_.cfg.GAMMA;
-  const float ys = shore_at_wall(m_, Z);
-  float a = 0.0f;
-  if (sd_.c != RIGHT_END) {
-    float y = (s_.YTP(sd_.p) - ys) * (1.0f - o_.HB(Z) / gamma / sd_.d);
-    if (std::fabs(y) < 0.01f) y = 0.01f;
-    a = std::atan(x / y);
-    if (a < 0.0f && x > 0.0f) a = HALF_PI;
-    else if (a > 0.0f && x < 0.0f) a = -HALF_PI - a;
+  const bool own_tip = sd_.c != RIGHT_END;
+  const bool first_tip = win_.W1 >= 0;
+  const int p1 = sd_.p - 1;
+  // GEOA, GEOB: the tangents of the angles from the window's own tip and
+  // from its first tip, then the angles.
+  for (int j = 1; j <= n; ++j) {
+    const int Z = d_.GEOWALL(j);
+    const float x = d_.GEOX(j), hb = d_.GEOHB(j);
+    const float ys = shore_at_wall(m_, Z);
+    if (own_tip) {
+      float y = (s_.YTP(sd_.p) - ys) * (1.0f - hb / gamma / sd_.d);
+      if (std::fabs(y) < 0.01f) y = 0.01f;
+      d_.GEOA(j) = x / y;
+    }
+    if (first_tip) {
+      const float x1 = distance(d_, win_.W1, Z);
+      const float d1 = s_.DTP(p1);
+      float y1 = (s_.YTP(p1) - ys) * (d1 > 0.0f ? 1.0f - hb / gamma / d1 : 1.0f);
+      if (std::fabs(y1) < 0.01f) y1 = 0.01f;
+      d_.GEOB(j) = x1 / y1;
+    }
   }
-  if (win_.W1 >= 0) {
-    const int p1 = sd_.p - 1;
-    const float x1 = distance(d_, win_.W1, Z);
-    const float d1 = s_.DTP(p1);
-    float y1 = (s_.YTP(p1) - ys) * (d1 > 0.0f ? 1.0f - o_.HB(Z) / gamma / d1 : 1.0f);
-    if (std::fabs(y1) < 0.01f) y1 = 0.01f;
-    float b = std::atan(x1 / y1);
-    if (b < 0.0f && x1 > 0.0f) b = HALF_PI - b;
-    else if (b > 0.0f && x1 < 0.0f) b = -HALF_PI;
-    const bool shade_here = a > sd_.theta;
-    const bool shade_first = b < win_.theta1;
-    if (!shade_here && shade_first) {
-      d_.REG(Z) = 1;
-      d_.ZGEOM(Z) = b;
-    } else if (!shade_here) {
-      d_.REG(Z) = 0;
-      d_.ZGEOM(Z) = -99.0f;
-    } else if (!shade_first) {
+  if (own_tip) atan_each(&d_.GEOA(1), n, &d_.GEOA(1));
+  if (first_tip) atan_each(&d_.GEOB(1), n, &d_.GEOB(1));
+  for (int j = 1; j <= n; ++j) {
+    const int Z = d_.GEOWALL(j);
+    const float x = d_.GEOX(j);
+    float a = 0.0f;
+    if (own_tip) {
+      a = d_.GEOA(j);
+      if (a < 0.0f && x > 0.0f) a = HALF_PI;
+      else if (a > 0.0f && x < 0.0f) a = -HALF_PI - a;
+    }
+    if (first_tip) {
+      const float x1 = distance(d_, win_.W1, Z);
+      float b = d_.GEOB(j);
+      if (b < 0.0f && x1 > 0.0f) b = HALF_PI - b;
+      else if (b > 0.0f && x1 < 0.0f) b = -HALF_PI;
+      const bool shade_here = a > sd_.theta;
+      const bool shade_first = b < win_.theta1;
+      if (!shade_here && shade_first) {
+        d_.REG(Z) = 1;
+        d_.ZGEOM(Z) = b;
+      } else if (!shade_here) {
+        d_.REG(Z) = 0;
+        d_.ZGEOM(Z) = -99.0f;
+      } else if (!shade_first) {
+        d_.REG(Z) = 2;
+        d_.ZGEOM(Z) = a;
+      } else {
+        d_.REG(Z) = 12;
+        d_.ZGEOM(Z) = (a + b) / 2.0f;
+      }
+    } else if (a > sd_.theta) {
       d_.REG(Z) = 2;
       d_.ZGEOM(Z) = a;
     } else {
-      d_.REG(Z) = 12;
-      d_.ZGEOM(Z) = (a + b) / 2.0f;
+      d_.REG(Z) = 0;
+      d_.ZGEOM(Z) = -99.0f;
     }
-  } else if (a > sd_.theta) {
-    d_.REG(Z) = 2;
-    d_.ZGEOM(Z) = a;
-  } else {
-    d_.REG(Z) = 0;
-    d_.ZGEOM(Z) = -99.0f;
   }
 }
 
@@ -667,7 +761,10 @@ float neighbour_coefficient(const Model& m, const WindowPass& win, const Side& s
 float kd_of_angle(float R, float V) {
   // tanh(R V) from one exponential; V <= 6 and R <= 3.3 (SMAX 10..100)
   // keep it finite.
-  const float e2 = std::exp(2.0f * R * V);
+  return kd_of_exponential(std::exp(2.0f * R * V));
+}
+
+float kd_of_exponential(float e2) {
   const float T = (e2 - 1.0f) / (e2 + 1.0f);
   return std::sqrt(0.5f * (1.0f + T));
 }

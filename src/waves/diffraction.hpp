@@ -18,6 +18,9 @@ struct Model;
 // shadow (negative) or the lit zone (positive) of a tip, for the ratio R of
 // the spreading parameters: sqrt(0.5 (1 + tanh(R V))).
 float kd_of_angle(float R, float V);
+// The same from e2 = exp(2 R V), for callers that form the exponentials of
+// many walls at once.
+float kd_of_exponential(float e2);
 
 // The coefficient of a groin tip whose neighbouring window is the groin
 // itself: KD^2 blended toward 1 by c' = GTIP - KTn (1 - GTIP), where KTn is

@@ -1,4 +1,4 @@
-// The array kernels of the C library's sinf, cosf and powf: the library's
+// The array kernels of the C library's sinf, cosf, expf and powf: the library's
 // bits over the whole float range on every path, every length of array
 // (the part block at the end included) without a write beyond it.
 #include "core/libm_kernels.hpp"
@@ -19,10 +19,10 @@ using test::name;
 using test::same_bits;
 using test::samples;
 
-TEST_F(KernelPaths, SineCosineAndPowerGiveTheLibrarysBits) {
-  // Angles densely on |x| < 128 (no reduction below pi/4, the fast
-  // reduction up to 120, the library's own beyond); bases densely on
-  // [2^-30, 2^30).
+TEST_F(KernelPaths, SineCosineExponentialAndPowerGiveTheLibrarysBits) {
+  // Angles (and exponents of e) densely on |x| < 128 (no reduction below
+  // pi/4, the fast reduction up to 120, the library's own beyond; for exp
+  // the library's own from 80); bases densely on [2^-30, 2^30).
   const std::vector<float> xa = samples(0u, 0x43000000u);
   const std::vector<float> xp = samples(0x30800000u, 0x4e800000u);
   for (KernelPath p : paths()) {
@@ -30,7 +30,9 @@ TEST_F(KernelPaths, SineCosineAndPowerGiveTheLibrarysBits) {
     // With this machine's library the vector forms agree with it at first
     // use; a fault in them would leave every element to the library and
     // hide itself from the comparisons below.
-    if (p == KernelPath::Avx2 && processor_has_avx2_fma()) EXPECT_TRUE(libm_kernels_vectorised());
+    if (p == KernelPath::Avx2 && processor_has_avx2_fma()) {
+      EXPECT_TRUE(libm_kernels_vectorised());
+    }
     expect_library_bits(p, xa, sin_each, [](float x) { return std::sin(x); });
     expect_library_bits(p, xa, cos_each, [](float x) { return std::cos(x); });
     auto sin_of_both = [](const float* x, int n, float* out) {
@@ -41,6 +43,7 @@ TEST_F(KernelPaths, SineCosineAndPowerGiveTheLibrarysBits) {
       std::vector<float> s(static_cast<std::size_t>(n));
       sincos_each(x, n, s.data(), out);
     };
+    expect_library_bits(p, xa, exp_each, [](float x) { return std::exp(x); });
     expect_library_bits(p, xa, sin_of_both, [](float x) { return std::sin(x); });
     expect_library_bits(p, xa, cos_of_both, [](float x) { return std::cos(x); });
     // The model's exponents, others of either sign and size, and exponents
@@ -66,17 +69,19 @@ TEST_F(KernelPaths, EveryLengthIsFilledAndNothingBeyondIt) {
       std::vector<float> x(static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i) x[i] = 0.37f * static_cast<float>(i + 1);
       std::vector<float> s(n + 1, guard), c(n + 1, guard), both_s(n + 1, guard),
-          both_c(n + 1, guard), pw(n + 1, guard);
+          both_c(n + 1, guard), pw(n + 1, guard), ex(n + 1, guard);
       sin_each(x.data(), n, s.data());
       cos_each(x.data(), n, c.data());
       sincos_each(x.data(), n, both_s.data(), both_c.data());
       pow_each(x.data(), 1.5f, n, pw.data());
+      exp_each(x.data(), n, ex.data());
       for (int i = 0; i < n; ++i) {
         EXPECT_TRUE(same_bits(s[i], std::sin(x[i])) && same_bits(both_s[i], s[i]));
         EXPECT_TRUE(same_bits(c[i], std::cos(x[i])) && same_bits(both_c[i], c[i]));
         EXPECT_TRUE(same_bits(pw[i], std::pow(x[i], 1.5f)));
+        EXPECT_TRUE(same_bits(ex[i], std::exp(x[i])));
       }
-      for (const auto* v : {&s, &c, &both_s, &both_c, &pw}) EXPECT_EQ((*v)[n], guard) << n;
+      for (const auto* v : {&s, &c, &both_s, &both_c, &pw, &ex}) EXPECT_EQ((*v)[n], guard) << n;
     }
   }
 }

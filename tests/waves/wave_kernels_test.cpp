@@ -114,6 +114,33 @@ TEST_F(KernelPaths, AWholeRunGivesTheSameShorelineOnEveryPath) {
   for (const auto& y : shorelines) EXPECT_EQ(y, shorelines.front());
 }
 
+TEST_F(KernelPaths, ADiffractingRunGivesTheSameShorelineOnEveryPath) {
+  // A diffracting groin and a detached breakwater under oblique waves: the
+  // coefficient iteration behind them takes its arctangents and
+  // exponentials through the kernels.
+  test::Coast c;
+  c.nx = 100;
+  c.dx = 20.0f;
+  c.dt = 2.0f;
+  c.simdate = "20010301";
+  c.wave_height = 1.2;
+  c.wave_period = 7.0;
+  c.wave_angle = 12.0;
+  c.shoreline = [](int i) { return 100.0 + 10.0 * std::sin(0.05 * i); };
+  c.extra = "IXDG: 30\nYDG: 220\nDDG: 3\nPDG: 0.2\n"
+            "DBI1: 60\nDBY1: 240\nDBDEP1: 3.5\nDBI2: 75\nDBY2: 260\nDBDEP2: 4\nTRANDB: 0.3\n";
+  c.straight_offshore_contour = true;
+  std::vector<std::vector<double>> shorelines;
+  for (KernelPath p : paths()) {
+    ASSERT_TRUE(set_kernel_path(p));
+    test::TempDir d;
+    const test::Result r = test::run_case(d, c);
+    ASSERT_EQ(r.status, 0) << r.console;
+    shorelines.push_back(r.y);
+  }
+  for (const auto& y : shorelines) EXPECT_EQ(y, shorelines.front());
+}
+
 // The arctangents: atan_f32 against the library's atanf, the double
 // arctangent rounded to float against the library's atan (including
 // arguments whose angle lies next to a rounding midpoint between two
