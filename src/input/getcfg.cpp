@@ -129,6 +129,8 @@ void expand_hybrid_segments(Model& m) {
   }
   if (h.ISLR == 1)
     expand_segments(m, h.SLRWIDTHVARIN, h.ISLRWIDTHNE, h.SLRW, 1.0f, "ISLRWIDTHEND", "SLRWIDTH");
+  if (h.ITREND == 1)
+    expand_segments(m, h.TRENDVARIN, h.ITRENDNE, h.TREND, 1.0f, "ITRENDRATEEND", "TRENDRATE");
 }
 
 int GETCFG(Model& m, const std::string& path) {

@@ -26,8 +26,9 @@ void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE
                      Array1<float>& OUT, float factor, const char* end_key,
                      const char* values_key);
 
-// The same for the coefficients of the cross-shore response and the
-// profile width of the sea-level recession, when their process is on.
+// The same for the coefficients of the cross-shore response, the profile
+// width of the sea-level recession and the rate of the residual trend, when
+// their process is on.
 void expand_hybrid_segments(Model& m);
 
 }  // namespace shoalix
