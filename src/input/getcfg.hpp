@@ -8,6 +8,7 @@
 namespace shoalix {
 
 struct Model;
+struct A2Xrw;
 
 // Reads the configuration file at `path` into the model: stores every
 // recognised key, opens the named input files (the print file is only
@@ -25,6 +26,10 @@ int GETCFG(Model& m, const std::string& path);
 void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE,
                      Array1<float>& OUT, float factor, const char* end_key,
                      const char* values_key);
+
+// The angles added to the wave angles, ZCNGA (radians), from the angles
+// as given, ZCNGADEG (degrees), at every wall.
+void set_angle_offsets(A2Xrw& x);
 
 // The same for the coefficients of the cross-shore response, the profile
 // width of the sea-level recession and the rate of the residual trend, when
