@@ -254,10 +254,9 @@ constexpr unsigned char kSizes[] = {sizeof(int),    sizeof(long), sizeof(long lo
 // zero: the rest is stored as its count alone.
 template <class T>
 std::size_t stored_length(const T* p, std::size_t n) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  std::size_t bytes = n * sizeof(T);
-  while (bytes > 0 && b[bytes - 1] == 0) --bytes;
-  return (bytes + sizeof(T) - 1) / sizeof(T);
+  const T zero{};  // all bytes zero for the number types
+  while (n > 0 && std::memcmp(&p[n - 1], &zero, sizeof(T)) == 0) --n;
+  return n;
 }
 
 class Writer {
@@ -496,6 +495,7 @@ struct Names {
 
 std::string save_state(const Model& m) {
   Writer w;
+  w.out.reserve(1 << 18);
   w.bytes(kMagic, sizeof kMagic);
   w.number(kVersion);
   w.number(kByteOrder);

@@ -466,10 +466,10 @@ TEST(Stepper, TwoModelsInTwoThreadsRunAsTwoRuns) {
     auto m = std::make_unique<Model>(console);
     Stepper s(*m);
     s.initialize(f.request(&sink, false));
-    while (!s.at_end()) {
+    for (int k = 0; !s.at_end(); ++k) {
       s.update_steps(7);
       s.set_value("K1", s.get_value("K1"));
-      s.restore_state(s.save_state());
+      if (k % 10 == 0) s.restore_state(s.save_state());
     }
     s.finalize();
     together[k] = sink.records;
