@@ -30,7 +30,8 @@ namespace {
 // The names the Python side knows the records by, in RecordKind order.
 constexpr std::array<const char*, kRecordKinds> kKindNames = {
     "slo", "qtr", "off", "mqn", "mqr", "mql", "vcc", "vcx", "breaking_height", "breaking_angle",
-    "cross_shore_position", "cross_shore_volume", "sea_level_volume"};
+    "cross_shore_position", "cross_shore_volume", "sea_level_volume", "sea_level",
+    "sea_level_position", "trend_position", "trend_volume"};
 
 // Every record of a run, by kind, as it arrives (no text formed).
 class CollectingSink : public RecordSink {

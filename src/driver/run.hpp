@@ -36,6 +36,13 @@ struct RunRequest {
 // stopped on a message of its own without one).
 int run(Model& m, const RunRequest& request, std::string& error);
 
+// The start of a run that a program requested, up to its first time step:
+// the request's files, sink, configuration text and folder given to the
+// model, the first console line, then set_up_run (or the stop of a
+// configuration file that does not exist). Returns false when the run ends
+// quietly before its first step; a fatal error throws FatalError.
+bool start_run(Model& m, const RunRequest& request);
+
 // Start-up of a run from its configuration file up to the first time step:
 // the configuration read and checked (INPUT), the output files checked
 // against the inputs and the print file opened, and the set-up of

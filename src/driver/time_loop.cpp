@@ -168,9 +168,9 @@ bool time_step(Model& m) {
   // Dredging follows its dates whatever the waves: TRANSE dredges before
   // the inlets take their sand, every other step here.
   if (!transport && m.spd.IDREDG == 1) apply_dredging(m);
-  // The cross-shore response and the sea-level recession, when given,
-  // beside the longshore change of the step.
-  if (m.hyb.on()) cross_shore_and_sea_level(m, offshore_direction_ok(m));
+  // The cross-shore response, the sea-level recession and the residual
+  // trend, when given, beside the longshore change of the step.
+  if (m.hyb.on()) cross_shore_sea_level_and_trend(m, offshore_direction_ok(m));
   compute_volume_change(m);
   check_state(m);
 

@@ -285,6 +285,10 @@ void sea_level_rate(KeyLine& l, float& rate) {
   l.real(rate);
   l.m.hyb.ISLR = 1;
 }
+void trend_rate(KeyLine& l) {
+  l.real_list(l.m.hyb.TRENDVARIN);
+  l.m.hyb.ITREND = 1;
+}
 
 #define KEY(name, form, topic, def, body) \
   ConfigKey { name, ValueForm::form, topic, def, [](KeyLine& l) { body; } }
@@ -559,7 +563,7 @@ const std::vector<ConfigKey> kKeys = {
         const int v = l.integer_field();
         l.m.budget.ITORVQ2(latest(l, l.m.budget.NTORVQ, dim::MAXBUDGET)) = v),
 
-    // Extensions: cross-shore response and sea-level recession.
+    // Extensions: cross-shore response, sea-level recession and residual trend.
     EXTENSION_KEY("CSA", RealList, "hybrid", "all 0", cross_shore_coefficient(l, l.m.hyb.CSAVARIN)),
     EXTENSION_KEY("ICSAEND", IntegerList, "hybrid", "all 0", l.integer_list(l.m.hyb.ICSANE)),
     EXTENSION_KEY("CSB", RealList, "hybrid", "all 0", cross_shore_coefficient(l, l.m.hyb.CSBVARIN)),
@@ -576,6 +580,8 @@ const std::vector<ConfigKey> kKeys = {
     EXTENSION_KEY("ISLRWIDTHEND", IntegerList, "hybrid", "all 0",
                   l.integer_list(l.m.hyb.ISLRWIDTHNE)),
     EXTENSION_KEY("SLRSLOPE", Real, "hybrid", "0.0", l.real(l.m.hyb.SLRSLOPE)),
+    EXTENSION_KEY("TRENDRATE", RealList, "hybrid", "all 0", trend_rate(l)),
+    EXTENSION_KEY("ITRENDRATEEND", IntegerList, "hybrid", "all 0", l.integer_list(l.m.hyb.ITRENDNE)),
 };
 
 #undef EXTENSION_KEY

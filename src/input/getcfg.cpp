@@ -119,6 +119,10 @@ void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE
   }
 }
 
+void set_angle_offsets(A2Xrw& x) {
+  for (int i = 1; i <= MAXWALLS; ++i) x.ZCNGA(i) = x.ZCNGADEG(i) * (3.141593f / 180.0f);
+}
+
 void expand_hybrid_segments(Model& m) {
   A2Hyb& h = m.hyb;
   if (h.ICROSS == 1) {
@@ -129,6 +133,8 @@ void expand_hybrid_segments(Model& m) {
   }
   if (h.ISLR == 1)
     expand_segments(m, h.SLRWIDTHVARIN, h.ISLRWIDTHNE, h.SLRW, 1.0f, "ISLRWIDTHEND", "SLRWIDTH");
+  if (h.ITREND == 1)
+    expand_segments(m, h.TRENDVARIN, h.ITRENDNE, h.TREND, 1.0f, "ITRENDRATEEND", "TRENDRATE");
 }
 
 int GETCFG(Model& m, const std::string& path) {
@@ -199,8 +205,8 @@ int GETCFG(Model& m, const std::string& path) {
   expand_segments(m, c.K2VARIN, c.IK2NE, c.K2N, 1.0f, "IK2END", "K2");
   expand_segments(m, c.HCNGFVARIN, c.IHCNGFNE, m.xrw.HCNGF, 1.0f, "IHAMPEND", "HAMP");
   expand_segments(m, c.ZCNGFVARIN, c.IZCNGFNE, m.xrw.ZCNGF, 1.0f, "ITHETAAMPEND", "THETAAMP");
-  expand_segments(m, c.ZCNGAVARIN, c.IZCNGANE, m.xrw.ZCNGA, 3.141593f / 180.0f, "ITHETADELEND",
-                  "THETADEL");
+  expand_segments(m, c.ZCNGAVARIN, c.IZCNGANE, m.xrw.ZCNGADEG, 1.0f, "ITHETADELEND", "THETADEL");
+  set_angle_offsets(m.xrw);
   expand_segments(m, c.ABHVARIN, c.IABHNE, c.ABH, 1.0f, "IBERMHTEND", "BERMHT");
   expand_segments(m, c.DCLOSVARIN, c.IDCLOSNE, c.DCLOS, 1.0f, "IDCLOSEND", "DCLOS");
   expand_hybrid_segments(m);

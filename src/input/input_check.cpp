@@ -625,18 +625,16 @@ void check_physical_parameters(const Model& m) {
     if (!(c.DCLOS(i) + c.ABH(i) > 0.0f)) stop(m, Msg::NoProfileHeight, {i});
 }
 
-// The cross-shore coefficients keep the signs of their equilibrium (a
-// negative slope a, rates C+ and C- of 0 or less): other signs drive the
-// beach away from equilibrium without bound. The sea-level rates and the
-// profile widths are converted to metres; a width of 0 is the depth of
-// closure over SLRSLOPE.
+// The cross-shore coefficients keep the signs of their equilibrium
+// (cross_shore_coefficient_fault). The sea-level rates and the profile
+// widths are converted to metres; a width of 0 is the depth of closure
+// over SLRSLOPE. The trend rates stay in the input length unit.
 void check_hybrid_processes(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Hyb& h = m.hyb;
-  for (int i = 1; i <= c.NX && h.ICROSS == 1; ++i) {
-    if (!(h.CSA(i) < 0.0f)) stop(m, Msg::CrossShoreSlope, {i});
-    if (!(h.CSCACC(i) <= 0.0f) || !(h.CSCERO(i) <= 0.0f)) stop(m, Msg::CrossShoreRate, {i});
-  }
+  for (int i = 1; i <= c.NX && h.ICROSS == 1; ++i)
+    if (const auto fault = cross_shore_coefficient_fault(h.CSA(i), h.CSCACC(i), h.CSCERO(i)))
+      stop(m, *fault, {i});
   if (h.ISLR != 1) return;
   h.SLRRATE *= c.LENFAC;
   h.SLRACCEL *= c.LENFAC;
@@ -648,6 +646,12 @@ void check_hybrid_processes(Model& m) {
 }
 
 }  // namespace
+
+std::optional<Msg> cross_shore_coefficient_fault(float a, float cacc, float cero) {
+  if (!(a < 0.0f)) return Msg::CrossShoreSlope;
+  if (!(cacc <= 0.0f) || !(cero <= 0.0f)) return Msg::CrossShoreRate;
+  return std::nullopt;
+}
 
 int INPUT(Model& m, const std::string& path) {
   A2Cfg& c = m.cfg;

@@ -556,6 +556,7 @@ struct A2Xrw {
   // Factors of wall 1..NX+1: height (HAMP), angle (THETAAMP), and the angle
   // added (THETADEL), radians.
   Array1<float> HCNGF{MAXWALLS}, ZCNGF{MAXWALLS}, ZCNGA{MAXWALLS};
+  Array1<float> ZCNGADEG{MAXWALLS}; // THETADEL of wall 1..NX+1 as given, degrees (ZCNGA is formed from it)
   // HRF and ZRF as read at the last wave read (the transformation turns
   // ZRF in place), restored at the steps between reads.
   Array1<float> H1HRF{MAXWALLS}, H1ZRF{MAXWALLS};

@@ -9,8 +9,11 @@ namespace shoalix {
 
 // What a record holds. The first eight are the column files, in the order
 // of their names (slo, qtr, off, mqn, mqr, mql, vcc, vcx); the others
-// reach only the sink (the last three only in a run with the cross-shore
-// response or the sea-level recession on).
+// reach only the sink (those from CrossShorePosition on only in a run with
+// the cross-shore response, the sea-level recession or the residual trend
+// on, all of them whichever is on). With them the shoreline change of a
+// cell since the start is the sum of its longshore part and of
+// CrossShorePosition, SeaLevelPosition and TrendPosition.
 enum class RecordKind {
   Shoreline,             // slo: shoreline, length unit seaward of the x axis, cells
   NetTransportRate,      // qtr: net transport rate of the step, volume unit per year, walls
@@ -25,8 +28,12 @@ enum class RecordKind {
   CrossShorePosition,    // cross-shore part of the shoreline, length unit, cells
   CrossShoreVolume,      // cross-shore exchange of each cell since the start, volume unit
   SeaLevelVolume,        // sea-level recession of each cell since the start, volume unit
+  SeaLevel,              // sea level reached above its start, length unit, one value
+  SeaLevelPosition,      // the sea-level recession's part of the shoreline, length unit, cells
+  TrendPosition,         // the residual trend's part of the shoreline, length unit, cells
+  TrendVolume,           // residual trend of each cell since the start, volume unit
 };
-constexpr int kRecordKinds = 13;
+constexpr int kRecordKinds = 17;
 
 // One record: its kind, the date of the state it holds (YYYYMMDD), the time
 // of that state in ticks from 00:00 of the start date (-1 for the mean annual
