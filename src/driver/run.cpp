@@ -56,10 +56,12 @@ namespace {
 // its line and closes the files. The "ERROR: " line of a stop goes to
 // `error`.
 template <class Start>
-int run_guarded(Model& m, Start start, std::string& error) {
+int run_guarded(Model& m, Start start, std::string& error, bool set_up_only = false) {
   int status = 0;
   try {
-    if (start()) {
+    if (!start()) {
+      status = 1;
+    } else if (!set_up_only) {
       // A run whose set-up found the tidal currents short goes straight to
       // its end-of-run reports, and fails.
       const bool completed = m.oth.NOLOOP == 0 && run_time_loop(m);
@@ -68,8 +70,6 @@ int run_guarded(Model& m, Start start, std::string& error) {
       // currents were short) fails with an "ERROR: " line once its
       // end-of-run reports are written.
       if (!completed) stop(m, Msg::RunStoppedEarly, {m.cfg.IT});
-    } else {
-      status = 1;
     }
   } catch (const FatalError& e) {
     m.console_line(e.what());
@@ -98,11 +98,14 @@ int run(Model& m, const RunRequest& r, std::string& error) {
   m.io.sink = r.sink;
   m.io.config_text = r.config_text;
   m.io.base_dir = r.base_dir;
+  m.io.extra_lines = r.extra_lines;
+  m.io.replaced_keys = r.replaced_keys;
+  m.io.interrupted = r.interrupted;
   return run_guarded(m, [&] {
     m.console(FreeRecord() << "Shoalix Model Execution");
     return r.config_text ? set_up_run(m, r.config_path, r.executable)
                          : start_from_file(m, r.config_path, r.executable);
-  }, error);
+  }, error, r.set_up_only);
 }
 
 }  // namespace shoalix

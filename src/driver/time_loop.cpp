@@ -215,7 +215,10 @@ bool run_time_loop(Model& m) {
     ~Hook() { io.before_console_line = nullptr; }
   } hook{m.io};
   m.io.before_console_line = [&progress] { progress.finish(); };
-  while (!time_step(m)) progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.NXTDAT);
+  while (!time_step(m)) {
+    progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.NXTDAT);
+    if (m.io.interrupted && m.io.interrupted()) stop(m, Msg::RunInterrupted, {m.cfg.IT});
+  }
   return m.dif.KDERROR == 0;
 }
 

@@ -193,6 +193,8 @@ struct A2Cfg {
   int NX = 0;              // number of cells, 1..MAXCELLS
   int ISSTART = 0;         // index in the shoreline-type files of the value of cell 1 (always 1)
   float X0 = 0.0f;         // x of the left edge of cell 1, input length unit as given
+  float Y0 = 0.0f;         // map northing of the point x = X0 of the x axis, input length unit
+                           // (not used by the computation: it places the run on a map)
   float AZIMUTH = 0.0f;    // orientation of the x axis, degrees
   float AZIMREF = 0.0f;    // shore-normal reference angle AZIMUTH - 90, degrees
   float DT = 0.0f;         // time step, hours (of the current step once the run is set up)
