@@ -149,10 +149,11 @@ bool time_step(Model& m) {
   const bool transport = !calm && offshore_direction_ok(m) && transform_waves(m);
   // The diffraction did not converge: the loop stops here.
   if (m.dif.KDERROR == 1) return true;
+  // The stability check settles the length of the step (which ends on a
+  // record time it would pass); the statistics weigh the step's waves by it.
+  if (transport) stability_and_adaptive_dt(m);
+  end_step_on_record_time(m);
   if (transport) {
-    // The stability check settles the length of the step; the statistics
-    // weigh the step's waves by it.
-    stability_and_adaptive_dt(m);
     WAVSTA(m);
     groin_bypassing(m);
   }

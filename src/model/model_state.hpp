@@ -670,6 +670,11 @@ struct A2Other {
   // began at ELAPSED - DTTICKS and ends at ELAPSED.
   Ticks ELAPSED = 0;           // end of the current step; between steps, the time reached
   Ticks DTTICKS = 0;           // length of the current step (DT)
+  // The step length as set: the configured DT, or the adaptive step's
+  // choice. The current step may be shorter: the last one ends on the end
+  // of the run and, with the adaptive step, a step ends on the next record
+  // time; the step after it takes this length again.
+  Ticks DTSETTICKS = 0;
   Ticks DTCFGTICKS = 0;        // the configured DT, the unit of the wave statistics weights
   Ticks TEND = 0;              // length of the run: the last step ends on it
   std::int64_t STARTDAY = 0;   // day number of SIMDATS in the model calendar
