@@ -44,6 +44,11 @@ void wave_of_the_step(Model& m) {
       m.osw.IPASTCOUNT = 2;
     }
     WAVIN(m);
+    // The waves the records gave (a constant wave once).
+    if (c.NWAVREC >= 1 || c.IT == 1) {
+      const Ticks at = m.oth.TWAVE - m.oth.DTWAVETICKS;
+      write_station_wave_record(m, date_at(m.oth, at), at);
+    }
     ++c.IWAVEVT;
     if (c.IWAVEVT > c.NWAVREC) {
       c.IWAVEVT = 1;
