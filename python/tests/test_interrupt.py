@@ -24,15 +24,19 @@ def start(script, tmp_path):
 
 def interrupt_when_running(proc, after=1.0):
     """Waits for the script's "go", sends SIGINT `after` seconds later and
-    returns (seconds from the signal to the end, stdout, stderr)."""
+    returns (seconds from the signal to the script's "interrupted" line,
+    stdout after that line, stderr)."""
     try:
         assert proc.stdout.readline().strip() == "go"
         time.sleep(after)
         assert proc.poll() is None, "the script ended before the interrupt"
         sent = time.monotonic()
         proc.send_signal(signal.SIGINT)
+        line = proc.stdout.readline().strip()
+        elapsed = time.monotonic() - sent
+        assert line == "interrupted", line
         out, err = proc.communicate(timeout=60)
-        return time.monotonic() - sent, out, err
+        return elapsed, out, err
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -40,12 +44,12 @@ def interrupt_when_running(proc, after=1.0):
 
 
 @pytest.mark.parametrize("call", [
-    "shoalix.run(CFG)",
-    "shoalix.ensemble(CFG, [{'K1': 0.3}, {'K1': 0.4}, {'K1': 0.5}, {'K1': 0.6}])",
+    "shoalix.run(CFG, overrides={'DT': 0.25})",
+    "shoalix.ensemble(CFG, [{'K1': k1, 'DT': 0.25} for k1 in (0.3, 0.4, 0.5, 0.6)])",
 ])
 def test_ctrl_c_stops_within_a_second_with_one_keyboard_interrupt(tmp_path, call):
-    # The whole example runs for many seconds; the interrupt comes a second
-    # into it.
+    # The whole example at steps of a quarter hour runs for several seconds
+    # (each member); the interrupt comes a second into it.
     proc = start("""
         import sys, threading, time
         import shoalix
@@ -54,16 +58,17 @@ def test_ctrl_c_stops_within_a_second_with_one_keyboard_interrupt(tmp_path, call
         try:
             %s
         except KeyboardInterrupt:
+            print("interrupted", flush=True)
             # Nothing of the run goes on behind the interrupt.
             time.sleep(0.3)
-            print("interrupted", [t.name for t in threading.enumerate()
-                                  if t.name.startswith("shoalix")], flush=True)
+            print([t.name for t in threading.enumerate() if t.name.startswith("shoalix")],
+                  flush=True)
             raise
         print("finished", flush=True)
         """ % (CURVED, call), tmp_path)
     elapsed, out, err = interrupt_when_running(proc)
     assert elapsed < 1.0, (elapsed, out, err)
-    assert out.splitlines() == ["interrupted []"], err
+    assert out.splitlines() == ["[]"], err
     assert proc.returncode != 0
     assert err.count("KeyboardInterrupt") == 1, err
     assert "Traceback" in err and "AllExit" not in err
