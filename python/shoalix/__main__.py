@@ -1,7 +1,8 @@
 """Command line of the shoalix package.
 
     python3 -m shoalix netcdf RUN.prt OUT.nc [--config CASE.cfg]
-        the files of a console run (print file and column files) as CF-NetCDF
+        the files of a console run (its column files, with the model's set-up of its
+        configuration) as CF-NetCDF
     python3 -m shoalix run CASE.cfg OUT.nc [KEY=VALUE ...]
         a run in memory, with overrides, written as CF-NetCDF
     python3 -m shoalix calibrate CASE.cfg --observed OBS.csv --transects TR.csv
