@@ -223,6 +223,7 @@ enum class Msg {
   // End of run.
   StoppedDuringStep,
   RunStoppedEarly,
+  RunInterrupted,
   AnglesRejected,
   WarningSummary,
   WarningSummaryLine,

@@ -53,14 +53,15 @@ int run(int argc, char** argv, std::ostream& console) {
 namespace {
 
 // Runs the model from `start` to its end: set-up, every step and the
-// end-of-run reports, through the stepping interface that programs use. A
-// stop writes its line, closes the files and gives the status 1; the
-// "ERROR: " line of a stop goes to `error`.
-int run_to_end(Model& m, const std::function<bool()>& start, std::string& error) {
+// end-of-run reports, through the stepping interface that programs use (a
+// set-up alone when asked). A stop writes its line, closes the files and
+// gives the status 1; the "ERROR: " line of a stop goes to `error`.
+int run_to_end(Model& m, const std::function<bool()>& start, std::string& error,
+               bool set_up_only = false) {
   Stepper s(m);
   try {
     s.initialize(start);
-    s.update_to_end();
+    if (!set_up_only) s.update_to_end();
     s.finalize();
   } catch (const RunStopped&) {
   }
@@ -80,13 +81,16 @@ bool start_run(Model& m, const RunRequest& r) {
   m.io.sink = r.sink;
   m.io.config_text = r.config_text;
   m.io.base_dir = r.base_dir;
+  m.io.extra_lines = r.extra_lines;
+  m.io.replaced_keys = r.replaced_keys;
+  m.io.interrupted = r.interrupted;
   m.console(FreeRecord() << "Shoalix Model Execution");
   return r.config_text ? set_up_run(m, r.config_path, r.executable)
                        : start_from_file(m, r.config_path, r.executable);
 }
 
 int run(Model& m, const RunRequest& r, std::string& error) {
-  return run_to_end(m, [&] { return start_run(m, r); }, error);
+  return run_to_end(m, [&] { return start_run(m, r); }, error, r.set_up_only);
 }
 
 }  // namespace shoalix

@@ -1,9 +1,11 @@
 // Program entry: takes the command line and runs one simulation.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "model/record_sink.hpp"
 
@@ -28,6 +30,10 @@ struct RunRequest {
   bool write_files = true;                 // false: print, column and inlet files neither opened nor formed
   RecordSink* sink = nullptr;              // receives every record's values
   std::string executable = "shoalix";      // named in the banner
+  std::string extra_lines;                 // read after the configuration's lines, as if they ended it
+  std::vector<std::string> replaced_keys;  // keys whose configuration lines are passed over
+  bool set_up_only = false;                // stop after the set-up, before the first step (status 0)
+  std::function<bool()> interrupted;       // asked after every step; true stops the run
 };
 
 // Runs the request on a model made by the caller (its console stream set),

@@ -44,6 +44,11 @@ void wave_of_the_step(Model& m) {
       m.osw.IPASTCOUNT = 2;
     }
     WAVIN(m);
+    // The waves the records gave (a constant wave once).
+    if (c.NWAVREC >= 1 || c.IT == 1) {
+      const Ticks at = m.oth.TWAVE - m.oth.DTWAVETICKS;
+      write_station_wave_record(m, date_at(m.oth, at), at);
+    }
     ++c.IWAVEVT;
     if (c.IWAVEVT > c.NWAVREC) {
       c.IWAVEVT = 1;
@@ -149,10 +154,11 @@ bool time_step(Model& m) {
   const bool transport = !calm && offshore_direction_ok(m) && transform_waves(m);
   // The diffraction did not converge: the loop stops here.
   if (m.dif.KDERROR == 1) return true;
+  // The stability check settles the length of the step (which ends on a
+  // record time it would pass); the statistics weigh the step's waves by it.
+  if (transport) stability_and_adaptive_dt(m);
+  end_step_on_record_time(m);
   if (transport) {
-    // The stability check settles the length of the step; the statistics
-    // weigh the step's waves by it.
-    stability_and_adaptive_dt(m);
     WAVSTA(m);
     groin_bypassing(m);
   }
@@ -215,7 +221,10 @@ bool run_time_loop(Model& m) {
     ~Hook() { io.before_console_line = nullptr; }
   } hook{m.io};
   m.io.before_console_line = [&progress] { progress.finish(); };
-  while (!time_step(m)) progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.NXTDAT);
+  while (!time_step(m)) {
+    progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.NXTDAT);
+    if (m.io.interrupted && m.io.interrupted()) stop(m, Msg::RunInterrupted, {m.cfg.IT});
+  }
   return m.dif.KDERROR == 0;
 }
 

@@ -193,6 +193,8 @@ struct A2Cfg {
   int NX = 0;              // number of cells, 1..MAXCELLS
   int ISSTART = 0;         // index in the shoreline-type files of the value of cell 1 (always 1)
   float X0 = 0.0f;         // x of the left edge of cell 1, input length unit as given
+  float Y0 = 0.0f;         // map northing of the point x = X0 of the x axis, input length unit
+                           // (not used by the computation: it places the run on a map)
   float AZIMUTH = 0.0f;    // orientation of the x axis, degrees
   float AZIMREF = 0.0f;    // shore-normal reference angle AZIMUTH - 90, degrees
   float DT = 0.0f;         // time step, hours (of the current step once the run is set up)
@@ -669,6 +671,11 @@ struct A2Other {
   // began at ELAPSED - DTTICKS and ends at ELAPSED.
   Ticks ELAPSED = 0;           // end of the current step; between steps, the time reached
   Ticks DTTICKS = 0;           // length of the current step (DT)
+  // The step length as set: the configured DT, or the adaptive step's
+  // choice. The current step may be shorter: the last one ends on the end
+  // of the run and, with the adaptive step, a step ends on the next record
+  // time; the step after it takes this length again.
+  Ticks DTSETTICKS = 0;
   Ticks DTCFGTICKS = 0;        // the configured DT, the unit of the wave statistics weights
   Ticks TEND = 0;              // length of the run: the last step ends on it
   std::int64_t STARTDAY = 0;   // day number of SIMDATS in the model calendar

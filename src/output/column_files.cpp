@@ -128,6 +128,19 @@ void write_snapshot_records(const Model& m, int date, std::int64_t time) {
        [&](int i) { return h.VTRCELL(i) / y3; });
 }
 
+void write_station_wave_record(const Model& m, int date, std::int64_t time) {
+  if (m.io.sink == nullptr) return;
+  const A2Osw& o = m.osw;
+  emit(m, RecordKind::StationWave, nullptr, L14, date, time, 3 * m.cfg.NUMWAVES, [&](int k) {
+    const int n = (k + 2) / 3;
+    switch (k % 3) {
+      case 1: return o.HIN(n);
+      case 2: return o.TIN(n);
+      default: return o.AIN(n);
+    }
+  });
+}
+
 void write_transport_volume_records(const Model& m, float scale) {
   const A2Cfg& c = m.cfg;
   const A2Other& o = m.oth;
