@@ -6,7 +6,9 @@
     ds.to_netcdf("case.nc")
 
 `run` runs the model in memory (no files unless `files=True`) and returns
-its records as a CF-1.8 dataset; `open_run` reads the files of a console
+its records as a CF-1.8 dataset; `Model` takes a run step by step (the
+Basic Model Interface's names), its values read and written between
+steps, its state saved and taken up again; `open_run` reads the files of a console
 run into the same layout; `read_config` says what the model's own reader
 takes from a configuration. `Frame` places the model's axes on a map,
 `read_transects`, `at_transects` and `read_shorelines` compare the model
@@ -17,7 +19,9 @@ from ._core import version as __version__
 from .config import Configuration, override_lines, read_config, read_config_values
 from .dataset import open_run
 from .frame import Frame
-from .running import InputFileNotFoundError, RunError, ShoalixWarning, run, run_text
+from .running import (InputFileNotFoundError, RunError, RunInterrupted, ShoalixWarning, run,
+                      run_text)
+from .model import Model
 from .transects import at_transects, read_shorelines, read_transects
 from .waves import model_angle, write_wave_file
 from .calibration import Calibration, calibrate
@@ -25,7 +29,8 @@ from .ensemble import ensemble, plot_envelope, quantiles
 from .metrics import score
 
 __all__ = [
-    "__version__", "run", "run_text", "RunError", "InputFileNotFoundError", "ShoalixWarning",
+    "__version__", "run", "run_text", "Model", "RunError", "RunInterrupted",
+    "InputFileNotFoundError", "ShoalixWarning",
     "read_config", "Configuration", "open_run", "Frame", "read_transects",
     "at_transects", "read_shorelines", "write_wave_file", "model_angle", "override_lines",
     "read_config_values", "calibrate", "Calibration", "ensemble", "quantiles", "plot_envelope",

@@ -314,14 +314,16 @@ def build_dataset(records, run, conf, source, overrides=None, warnings=None):
             continue
         data[name] = (("time", place), np.asarray(rec["values"], dtype=float))
     y = data["shoreline"][1]
-    data["shoreline_change"] = (("time", "cell"), y - y[0])
+    data["shoreline_change"] = (("time", "cell"), y - y[:1])
 
     # The transport volumes of the reports, then the mean annual transports
-    # of the end of the run (their last record).
+    # of the end of the run (their last record: in the files, or at hour -1;
+    # a run taken step by step has none before its end).
     mqn = records.get("mqn")
     if mqn is not None and len(mqn["dates"]) > 0:
-        n = len(mqn["dates"]) - 1
         hours = mqn.get("hours")
+        means = hours is None or hours[-1] < 0
+        n = len(mqn["dates"]) - (1 if means else 0)
         coords["report_time"] = ("report", _times(mqn["dates"][:n],
                                                   None if hours is None else hours[:n],
                                                   run["start_date"], julian),
@@ -329,7 +331,8 @@ def build_dataset(records, run, conf, source, overrides=None, warnings=None):
         for kind, side in TRANSPORT_VOLUMES.items():
             values = np.asarray(records[kind]["values"], dtype=float)
             data["transport_" + side] = (("report", "wall"), values[:n])
-            data["mean_transport_" + side] = (("wall",), values[n])
+            if means:
+                data["mean_transport_" + side] = (("wall",), values[n])
 
     # The waves the station records gave the run, at their times.
     waves = records.get("station_wave")
@@ -396,11 +399,12 @@ def build_dataset(records, run, conf, source, overrides=None, warnings=None):
     return ds
 
 
-def dataset_of_run(result, conf, overrides=None):
-    """The dataset of a finished run of the compiled module."""
+def dataset_of_run(result, conf, overrides=None, source="shoalix.run"):
+    """The dataset of a run of the compiled module (whole, or stepped so
+    far), made by `source`."""
     from .running import warning_texts
-    return build_dataset(result["records"], result["run"], conf, "shoalix.run", overrides,
-                         warning_texts(conf.warnings))
+    return build_dataset(result["records"], result["run"], conf, source, overrides,
+                         warning_texts(result["read"]["warnings"]))
 
 
 # ---------------------------------------------------------------------------

@@ -45,6 +45,7 @@ def interrupt_when_running(proc, after=1.0):
 
 @pytest.mark.parametrize("call", [
     "shoalix.run(CFG, overrides={'DT': 0.25})",
+    "shoalix.Model(CFG, overrides={'DT': 0.25}).update_to_end()",
     "shoalix.ensemble(CFG, [{'K1': k1, 'DT': 0.25} for k1 in (0.3, 0.4, 0.5, 0.6)])",
 ])
 def test_ctrl_c_stops_within_a_second_with_one_keyboard_interrupt(tmp_path, call):

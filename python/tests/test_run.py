@@ -170,7 +170,7 @@ def test_a_missing_input_file_raises_file_not_found_naming_it_and_its_key(tmp_pa
     assert "Shoalix Model Execution" not in str(e.value)
 
 
-@pytest.mark.parametrize("where", ["overrides", "ensemble", "calibrate"])
+@pytest.mark.parametrize("where", ["overrides", "ensemble", "calibrate", "model"])
 @pytest.mark.parametrize("name, nearest", [("K11", "K1"), ("KK1", "K1"), ("simdat", "SIMDATS"),
                                            ("IXNDGG", "IXNDG")])
 def test_a_key_that_is_no_key_raises_before_anything_runs(tmp_path, where, name, nearest):
@@ -182,6 +182,8 @@ def test_a_key_that_is_no_key_raises_before_anything_runs(tmp_path, where, name,
             shoalix.run(missing, overrides={"K1": 0.4, name: 0.4})
         elif where == "ensemble":
             shoalix.ensemble(missing, [{"K1": 0.3}, {name: 0.4}])
+        elif where == "model":
+            shoalix.Model(missing, overrides={"K1": 0.4, name: 0.4})
         else:
             shoalix.calibrate(missing, None, None, {name: (0.1, 1.0)})
     assert str(e.value) == repr("%r is not a configuration key; the nearest key is %s"

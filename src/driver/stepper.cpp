@@ -86,17 +86,26 @@ void Stepper::update() {
   });
 }
 
-void Stepper::update_steps(int n) {
-  for (int k = 0; k < n && phase_ == Phase::Running; ++k) update();
+bool Stepper::update_steps(int n, const std::function<bool()>& interrupted) {
+  for (int k = 0; k < n && phase_ == Phase::Running; ++k) {
+    update();
+    if (k + 1 < n && phase_ == Phase::Running && interrupted && interrupted()) return false;
+  }
+  return true;
 }
 
-void Stepper::update_until(double hours) {
+bool Stepper::update_until(double hours, const std::function<bool()>& interrupted) {
   require(phase_ == Phase::Running || phase_ == Phase::AtEnd, "the run is not set up or is over");
   if (!(hours <= get_end_time()))
     throw std::invalid_argument("the time lies past the end of the run");
-  if (hours <= get_current_time()) return;
+  if (hours <= get_current_time()) return true;
   const Ticks t = ticks_of_hours(hours);
-  while (phase_ == Phase::Running && m_.oth.ELAPSED < t) update();
+  while (phase_ == Phase::Running && m_.oth.ELAPSED < t) {
+    update();
+    if (phase_ == Phase::Running && m_.oth.ELAPSED < t && interrupted && interrupted())
+      return false;
+  }
+  return true;
 }
 
 void Stepper::update_to_end() {
@@ -150,6 +159,13 @@ double Stepper::time_of_date(int date) const {
 int Stepper::get_steps_taken() const {
   require_state("the run is not set up");
   return m_.cfg.IT;
+}
+
+std::vector<std::string> Stepper::get_input_var_names() const {
+  std::vector<std::string> names = writable_variable_names();
+  if (!set_up_) return names;
+  std::erase_if(names, [&](const std::string& n) { return !variable_writable(m_, n); });
+  return names;
 }
 
 std::string Stepper::get_var_units(const std::string& name) const {

@@ -57,13 +57,16 @@ class Stepper {
   void initialize(const std::function<bool()>& set_up);
   // One time step.
   void update();
-  // `n` time steps, fewer when the run ends first.
-  void update_steps(int n);
+  // `n` time steps, fewer when the run ends first. `interrupted`, when
+  // given, is asked after every step: true ends the stepping there, between
+  // two steps, with the run intact (it goes on at the next call); the
+  // return value is false then.
+  bool update_steps(int n, const std::function<bool()>& interrupted = {});
   // Steps until the time reached is `hours` after 00:00 of the start date
   // or later (the last one ends on or after it, where its step ends); no
   // step when it is already. Throws std::invalid_argument for a time past
-  // the end of the run.
-  void update_until(double hours);
+  // the end of the run. `interrupted` as for update_steps.
+  bool update_until(double hours, const std::function<bool()>& interrupted = {});
   // Every step left, with the progress line of a long run in a terminal.
   void update_to_end();
   // At the end of the run: the end-of-run reports (the final snapshot, the
@@ -74,6 +77,9 @@ class Stepper {
 
   // Where the run stands.
   bool initialized() const { return phase_ != Phase::Created; }
+  // The set-up went through: the model's state can be read (also after a
+  // stop in the steps).
+  bool is_set_up() const { return set_up_; }
   bool at_end() const { return phase_ == Phase::AtEnd; }
   bool finalized() const { return phase_ == Phase::Finalized; }
   bool stopped() const { return phase_ == Phase::Stopped; }
@@ -105,8 +111,10 @@ class Stepper {
 
   // Variables (driver/variables.hpp): names, units, grids and values,
   // in the run's units. BMI "input" variables are those that can be
-  // written, "output" ones every variable. Every value is a double.
-  std::vector<std::string> get_input_var_names() const { return writable_variable_names(); }
+  // written in this run (a coefficient of a process the configuration left
+  // off cannot; before the set-up, those that some run can write),
+  // "output" ones every variable. Every value is a double.
+  std::vector<std::string> get_input_var_names() const;
   std::vector<std::string> get_output_var_names() const { return variable_names(); }
   std::string get_var_units(const std::string& name) const;
   int get_var_grid(const std::string& name) const;

@@ -480,6 +480,25 @@ TEST(Stepper, TwoModelsInTwoThreadsRunAsTwoRuns) {
   for (int k = 0; k < 2; ++k) EXPECT_TRUE(together[k] == alone[k]) << kCases[k].name;
 }
 
+// An interrupt asked between steps ends the stepping there, with the run
+// intact: it goes on to the records of a run that was never interrupted.
+TEST(Stepper, AnInterruptEndsSteppingBetweenStepsAndTheRunGoesOn) {
+  SteppedModel plain(hybrid_coast(""));
+  plain.s.update_to_end();
+  SteppedModel sm(hybrid_coast(""));
+  int asked = 0;
+  EXPECT_FALSE(sm.s.update_until(sm.s.get_end_time(), [&] { return ++asked == 3; }));
+  EXPECT_EQ(sm.s.get_steps_taken(), 3);
+  EXPECT_FALSE(sm.s.update_steps(5, [] { return true; }));
+  EXPECT_EQ(sm.s.get_steps_taken(), 4);
+  // Not asked after the last step of the call.
+  EXPECT_TRUE(sm.s.update_steps(1, [] { return true; }));
+  EXPECT_EQ(sm.s.get_steps_taken(), 5);
+  EXPECT_TRUE(sm.s.update_until(sm.s.get_end_time(), [] { return false; }));
+  EXPECT_TRUE(sm.s.at_end());
+  EXPECT_TRUE(sm.sink.records == plain.sink.records);
+}
+
 // A stop in a step ends the run as `run` ends it: its line on the
 // console, the files closed, status 1; the stepper then only reports.
 TEST(Stepper, AStopInAStepEndsTheRun) {
@@ -520,6 +539,9 @@ TEST(Stepper, DescribesItsVariablesGridsAndTime) {
   EXPECT_EQ(s.time_of_date(20050301), (4 * 365 + 1 + 31 + 28) * 24.0);
   EXPECT_THROW(s.time_of_date(20010229), std::invalid_argument);
   EXPECT_THROW(s.update_until(365.0 * 24.0 + 1.0), std::invalid_argument);
+  // What this run can write: the trend is on, the cross-shore response off.
+  EXPECT_EQ(s.get_input_var_names(),
+            (std::vector<std::string>{"shoreline", "TRENDRATE", "K1", "K2", "THETADEL"}));
   EXPECT_EQ(s.get_var_grid("shoreline"), 0);
   EXPECT_EQ(s.get_var_grid("K1"), 1);
   EXPECT_EQ(s.get_var_grid("sea_level"), 2);
