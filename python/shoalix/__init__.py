@@ -24,7 +24,7 @@ from .running import (InputFileNotFoundError, RunError, RunInterrupted, ShoalixW
 from .model import Model
 from .transects import at_transects, read_shorelines, read_transects
 from .waves import model_angle, write_wave_file
-from .calibration import Calibration, calibrate
+from .calibration import Calibration, Range, calibrate
 from .ensemble import ensemble, plot_envelope, quantiles
 from .metrics import score
 
@@ -33,6 +33,6 @@ __all__ = [
     "InputFileNotFoundError", "ShoalixWarning",
     "read_config", "Configuration", "open_run", "Frame", "read_transects",
     "at_transects", "read_shorelines", "write_wave_file", "model_angle", "override_lines",
-    "read_config_values", "calibrate", "Calibration", "ensemble", "quantiles", "plot_envelope",
+    "read_config_values", "calibrate", "Calibration", "Range", "ensemble", "quantiles", "plot_envelope",
     "score",
 ]

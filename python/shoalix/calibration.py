@@ -14,6 +14,15 @@ The search is global, then local, within a budget of runs:
 Every batch is one ensemble on the cluster, so a round costs the time of
 one run when there are enough workers. The whole search is deterministic
 for a seed: the batches do not depend on the order runs finish in.
+
+A parameter is a key with its range, searched on a linear or a log scale,
+for the whole coast or per segment of the coast (the key's segments, with
+its end key: `K1` with `IK1END`). After the search, each parameter is
+probed at the ends of its range with the others at their best (2 runs per
+parameter beyond the budget), and the
+range the data support is the spread of the candidates whose objective
+lies within `tolerance` of the best; a parameter whose probes at both ends
+stay within it is one the observations do not determine.
 """
 
 from __future__ import annotations
@@ -100,12 +109,180 @@ def _normalise_observed(observed) -> pd.DataFrame:
     return obs.sort_index()
 
 
+@dataclass(frozen=True)
+class Range:
+    """The range of a calibrated key.
+
+    low, high: its bounds (a tuple (low, high) is Range(low, high));
+    log: searched on a log scale (both bounds of one sign, not zero): for a
+        coefficient whose plausible values span decades;
+    segments: None for one value along the whole coast; a list of segment
+        ends (the last cell, or wall, of each segment but the last, as the
+        key's end key takes them: [30, 60] gives three segments, 1-30,
+        31-60 and 61 to the end); or "transects" for one segment per
+        transect, the segments split halfway between the cells where the
+        transects meet the initial shoreline."""
+
+    low: float
+    high: float
+    log: bool = False
+    segments: object = None
+
+
+@dataclass
+class _Parameter:
+    name: str          # the column of the candidates: "K1", or "K1[2]" for segment 2
+    key: str
+    segment: int       # 0: one value for the whole coast, else from 1
+    first: int         # the segment's first and last cell (or wall); 0 for the whole coast
+    last: int
+    low: float
+    high: float
+    log: bool
+
+    def value(self, u):
+        """The value at unit coordinate u (0 at low, 1 at high)."""
+        if not self.log:
+            return self.low + u * (self.high - self.low)
+        sign = math.copysign(1.0, self.low)
+        a, b = math.log(abs(self.low)), math.log(abs(self.high))
+        return sign * math.exp(a + u * (b - a))
+
+    def unit(self, value):
+        if self.high == self.low:
+            return 0.0
+        if not self.log:
+            return (value - self.low) / (self.high - self.low)
+        a, b = math.log(abs(self.low)), math.log(abs(self.high))
+        return (math.log(abs(value)) - a) / (b - a)
+
+
+def _range_of(key, spec) -> Range:
+    if isinstance(spec, Range):
+        r = spec
+    elif isinstance(spec, Mapping):
+        r = Range(**spec)
+    else:
+        r = Range(*spec)
+    low, high = float(r.low), float(r.high)
+    if not (math.isfinite(low) and math.isfinite(high)) or high < low:
+        raise ValueError("each parameter needs finite bounds (low, high) with low <= high")
+    if isinstance(r.segments, str) and r.segments != "transects":
+        raise ValueError(f"{key}: segments are a list of segment ends or \"transects\", "
+                         f"not {r.segments!r}")
+    if r.log and not (low * high > 0):
+        raise ValueError(f"{key}: a log-scaled range needs bounds of one sign, neither zero, "
+                         f"not ({low:g}, {high:g})")
+    return Range(low, high, bool(r.log), r.segments)
+
+
+def end_key(key: str) -> str | None:
+    """The key that gives the segment ends of `key` (IK1END for K1), or
+    None when `key` takes one value for the whole coast."""
+    from .config import keys
+    name = "I" + key + "END"
+    return name if name in keys() else None
+
+
+def transect_cells(x, y, frame, transects) -> list[int]:
+    """The cell (from 1) whose centre lies nearest to where each transect
+    meets the shoreline through the points (x, y) of the model's axes
+    (cell centres, positions); 0 for a transect that misses it."""
+    from .transects import _crossings
+    x = np.asarray(x, dtype=float)
+    y = np.asarray(y, dtype=float)[None, :]
+    cells = []
+    for _, t in transects.iterrows():
+        land = np.array(frame.to_model(t.land_x, t.land_y), dtype=float)
+        sea = np.array(frame.to_model(t.sea_x, t.sea_y), dtype=float)
+        dist = _crossings(x, y, land, sea)[0]
+        if not np.isfinite(dist):
+            cells.append(0)
+            continue
+        at = land + dist * (sea - land) / np.hypot(*(sea - land))
+        cells.append(int(np.argmin(np.abs(x - at[0]))) + 1)
+    return cells
+
+
+def transect_segment_ends(cells: Sequence[int]) -> list[int]:
+    """Segment ends that give each cell of `cells` a segment of its own:
+    halfway between neighbouring cells (the lower one's side keeps the
+    middle cell of an odd gap)."""
+    c = sorted(set(int(v) for v in cells if v > 0))
+    return [(a + b) // 2 for a, b in zip(c[:-1], c[1:])]
+
+
+def _parameters(params, config, workdir, transects, fixed) -> tuple[list[_Parameter], dict]:
+    """The parameters of `params` (key -> range), one per key and segment,
+    and the segment ends of each key fitted per segment."""
+    from .config import check_key
+    out, ends = [], {}
+    need_set_up = any(_range_of(k, v).segments is not None for k, v in params.items())
+    nx, cells = None, None
+    if need_set_up:
+        from .model import Model
+        m = Model(config, overrides=fixed, workdir=workdir)
+        nx = m.get_grid_size(0)
+        if any(isinstance(_range_of(k, v).segments, str) for k, v in params.items()):
+            if transects is None:
+                raise ValueError("segments per transect need the transects")
+            cells = transect_cells(m.get_grid_x(0), m.get_value("shoreline"),
+                                   m.configuration.frame, transects)
+        m.finalize()
+    for name, spec in params.items():
+        key = check_key(name)
+        r = _range_of(key, spec)
+        if r.segments is None:
+            out.append(_Parameter(key, key, 0, 0, 0, r.low, r.high, r.log))
+            continue
+        if end_key(key) is None:
+            raise ValueError(f"{key} takes one value for the whole coast: it has no segments")
+        if isinstance(r.segments, str):
+            if not any(cells):
+                raise ValueError("no transect meets the initial shoreline")
+            e = transect_segment_ends(cells)
+        else:
+            e = [int(v) for v in r.segments]
+        if any(b <= a for a, b in zip(e[:-1], e[1:])) or (e and (e[0] < 1 or e[-1] >= nx)):
+            raise ValueError(f"{key}: segment ends must rise from 1 and stay below the last "
+                             f"cell ({nx}), not {e}")
+        ends[key] = e
+        bounds = [0] + e + [nx + 1]
+        for i in range(len(e) + 1):
+            out.append(_Parameter(f"{key}[{i + 1}]", key, i + 1, bounds[i] + 1, bounds[i + 1],
+                                  r.low, r.high, r.log))
+    return out, ends
+
+
+def _overrides_of(parameters: list[_Parameter], ends: dict, x) -> dict:
+    """The overrides of parameter values `x`: a value per key, or the
+    segments' values with the key's segment ends."""
+    out = {}
+    for p, v in zip(parameters, x):
+        v = float(v)
+        if p.segment == 0:
+            out[p.key] = v
+        else:
+            out.setdefault(p.key, []).append(v)
+    for key, e in ends.items():
+        out[end_key(key)] = list(e)
+    return out
+
+
+def _format_value(v) -> str:
+    if isinstance(v, (list, tuple)):
+        return " ".join(_format_value(w) for w in v)
+    return f"{v:.4g}" if isinstance(v, float) else str(v)
+
+
 @dataclass
 class Calibration:
     """The outcome of a calibration."""
 
     best: dict
-    """The best overrides found (key -> value)."""
+    """The best overrides found (key -> value; a key fitted per segment
+    -> its segments' values, with its end key -> the segment ends): what
+    a run takes to repeat the best one."""
     objective: float
     """The best value of the objective (smaller is better)."""
     metric: str
@@ -121,6 +298,45 @@ class Calibration:
     """The best run's positions at the observed dates (all of them)."""
     period: object = None
     extra: dict = field(default_factory=dict)
+    stop_reason: str = ""
+    """Why the search stopped: its budget spent, its trust region shrunk
+    to nothing (converged), or nothing to search."""
+    dataset: xr.Dataset | None = None
+    """The best run's whole dataset (every variable, the whole run)."""
+    parameters: pd.DataFrame | None = None
+    """A row per parameter (key, or key and segment): its key, segment
+    (0: the whole coast), first and last cell, bounds, scale, best value,
+    the range the data support (supported_low, supported_high: the values
+    of the runs within the tolerance of the best, and the stretch of its
+    line through the best point, the others at their best, where the
+    objective stays within it: line_low, line_high), the rise of the
+    objective at the ends of its range with the others at their best
+    (rise_low, rise_high), and whether the observations determine it."""
+    probes: pd.DataFrame | None = None
+    """The runs after the search with one parameter at an end of its range
+    and the others at their best (as candidates, round -1)."""
+    notes: list = field(default_factory=list)
+    """Sentences about the fit: "K2 is not determined by these
+    observations" for each parameter the objective barely depends on."""
+
+    @property
+    def best_values(self) -> dict:
+        """The best value of each parameter (name -> value)."""
+        return {} if self.parameters is None else self.parameters["best"].to_dict()
+
+    def summary(self) -> str:
+        """The parameters with their supported ranges, the notes and the
+        reason the search stopped, as the command prints them."""
+        lines = []
+        if self.parameters is not None:
+            for name, row in self.parameters.iterrows():
+                lines.append(f"{name} = {row['best']:.6g}   supported {row['supported_low']:.4g} "
+                             f"to {row['supported_high']:.4g} (range {row['low']:.4g} to "
+                             f"{row['high']:.4g}{', log' if row['log'] else ''})")
+        lines += list(self.notes)
+        if self.stop_reason:
+            lines.append(f"search stopped: {self.stop_reason}")
+        return "\n".join(lines)
 
     def plot_transects(self, columns: int = 3):
         """Observed (dots) and modelled (line) positions at every transect,
@@ -148,7 +364,8 @@ class Calibration:
             ax.set_visible(False)
         axes.flat[0].legend(fontsize=8)
         fig.autofmt_xdate()
-        fig.suptitle(", ".join(f"{k} = {v:.4g}" for k, v in self.best.items()), fontsize=10)
+        fig.suptitle(", ".join(f"{k} = {_format_value(v)}" for k, v in self.best.items()),
+                     fontsize=10)
         fig.tight_layout()
         return fig
 
@@ -268,21 +485,39 @@ def _refinement_round(points: np.ndarray, values: np.ndarray, best: np.ndarray,
     return np.vstack(fresh)[:room] if fresh else np.zeros((0, d))
 
 
-def calibrate(config, observed, transects, params: Mapping[str, tuple[float, float]],
+def _probes(best_unit: np.ndarray) -> np.ndarray:
+    """The best point with each parameter in turn at the low and the high
+    end of its range (unit coordinates)."""
+    out = []
+    for i in range(best_unit.size):
+        for end in (0.0, 1.0):
+            p = best_unit.copy()
+            p[i] = end
+            out.append(p)
+    return np.array(out).reshape(-1, best_unit.size)
+
+
+def calibrate(config, observed, transects, params: Mapping[str, object],
               metric: str = "rmse", period=None, client=None, budget: int = 200,
               seed: int = 0, workdir=None, overrides: Mapping | None = None,
-              progress: bool = False) -> Calibration:
-    """Fit the keys of ``params`` (key -> (low, high)) so that the model's
-    shoreline at ``transects`` matches ``observed`` (a dates x transects
-    table) by ``metric`` over ``period``, within ``budget`` runs.
+              progress: bool = False, tolerance: float = 0.05) -> Calibration:
+    """Fit the keys of ``params`` so that the model's shoreline at
+    ``transects`` matches ``observed`` (a dates x transects table) by
+    ``metric`` over ``period``, within ``budget`` runs.
 
-    ``overrides`` are fixed keys applied to every run. Runs go to
-    ``client`` as ensembles (in threads of this process when None). A
-    parameter or override that is no key raises KeyError before anything
-    runs; Ctrl-C cancels the runs and raises one KeyboardInterrupt.
+    ``params`` maps each key to its range: (low, high) for one value along
+    the whole coast on a linear scale, or a `Range` (a log scale, segments
+    given by their ends or one per transect). ``overrides`` are fixed keys
+    applied to every run. Runs go to ``client`` as ensembles (in threads
+    of this process when None). ``tolerance``: how far above the best
+    objective (a fraction of it) a candidate still counts as a fit, for
+    the supported ranges. A parameter or override that is no key raises
+    KeyError before anything runs; Ctrl-C cancels the runs and raises one
+    KeyboardInterrupt.
     """
     from .config import check_keys, overrides_of
     from .ensemble import ensemble
+    from .running import run
 
     check_keys(params)
     overrides_of(overrides)
@@ -290,11 +525,8 @@ def calibrate(config, observed, transects, params: Mapping[str, tuple[float, flo
         raise ValueError(f"unknown metric {metric!r}; choose one of {', '.join(METRIC_NAMES)}")
     if not params:
         raise ValueError("give at least one parameter to calibrate")
-    names = list(params)
-    low = np.array([float(params[k][0]) for k in names])
-    high = np.array([float(params[k][1]) for k in names])
-    if np.any(~np.isfinite(low)) or np.any(~np.isfinite(high)) or np.any(high < low):
-        raise ValueError("each parameter needs finite bounds (low, high) with low <= high")
+    for key, spec in params.items():
+        _range_of(key, spec)
     if budget < 1:
         raise ValueError("the budget must allow at least one run")
     obs = _normalise_observed(observed)
@@ -302,19 +534,28 @@ def calibrate(config, observed, transects, params: Mapping[str, tuple[float, flo
     if fit_obs.dropna(how="all").empty:
         raise ValueError("no observation lies in the fitting period")
     fixed = dict(overrides or {})
-    d = len(names)
+    parameters, ends = _parameters(params, config, workdir, transects, fixed)
+    names = [p.name for p in parameters]
+    d = len(parameters)
     rng = np.random.default_rng(seed)
-    span = high - low
+    span = np.array([p.high - p.low for p in parameters])
 
     rows: list[dict] = []
-    best_x, best_f, best_ds = None, math.inf, None
+    probe_rows: list[dict] = []
+    run_points: list[np.ndarray] = []  # every point run, search and probes, and its objective
+    run_values: list[float] = []
+    tried: list[np.ndarray] = []
+    best_x, best_u, best_f, best_ds = None, None, math.inf, None
     if span.max(initial=0.0) == 0.0:
         budget = 1  # nothing to search: one run scores the given values
 
-    def evaluate(unit_points: np.ndarray, round_no: int):
-        nonlocal best_x, best_f, best_ds
-        xs = low + np.clip(unit_points, 0.0, 1.0) * span
-        members = [{**fixed, **{k: float(v) for k, v in zip(names, x)}} for x in xs]
+    def evaluate(unit_points: np.ndarray, round_no: int, probing: bool = False):
+        """Runs the points; the search's candidates go into `rows` (and may
+        be the best), the probes into `probe_rows`."""
+        nonlocal best_x, best_u, best_f, best_ds
+        unit_points = np.clip(unit_points, 0.0, 1.0)
+        xs = [[p.value(u) for p, u in zip(parameters, point)] for point in unit_points]
+        members = [{**fixed, **_overrides_of(parameters, ends, x)} for x in xs]
         ens = ensemble(config, members, client=client, variables=["shoreline"], workdir=workdir,
                        progress=progress)
         for i, x in enumerate(xs):
@@ -323,40 +564,151 @@ def calibrate(config, observed, transects, params: Mapping[str, tuple[float, flo
             if not err:
                 mod, start = modelled_at(ens.isel(member=i), transects, fit_obs.index)
                 f = objective(score(mod, fit_obs, start), metric)
-            rows.append({**{k: float(v) for k, v in zip(names, x)}, "objective": f,
-                         "round": round_no, "error": err})
-            tried.append(np.clip(unit_points[i], 0.0, 1.0))
+            row = {**dict(zip(names, x)), "objective": f, "round": round_no, "error": err}
+            run_points.append(unit_points[i])
+            run_values.append(f)
+            if probing:
+                probe_rows.append(row)
+                continue
+            rows.append(row)
+            tried.append(unit_points[i])
             if f < best_f:
-                best_f, best_x, best_ds = f, x.copy(), ens.isel(member=i)
+                best_f, best_x, best_u, best_ds = f, list(x), unit_points[i].copy(), \
+                    ens.isel(member=i)
 
-    tried: list[np.ndarray] = []
-    evaluate(_design(_design_size(budget, d), d, rng), 0)
-    radius = 0.5 / max(1.0, _design_size(budget, d) ** (1.0 / d))
+    def probe(unit_points: np.ndarray) -> np.ndarray:
+        """The objective at each point, run as probes where not run before."""
+        def index(p):
+            if not run_points:
+                return -1
+            gap = np.max(np.abs(np.array(run_points) - p), axis=1)
+            return int(np.argmin(gap)) if gap.min() <= 1e-9 else -1
+        fresh = [p for p in unit_points if index(p) < 0]
+        fresh = [p for k, p in enumerate(fresh)
+                 if all(np.max(np.abs(p - q)) > 1e-9 for q in fresh[:k])]
+        if fresh:
+            evaluate(np.array(fresh), -1, probing=True)
+        return np.array([run_values[index(p)] for p in unit_points], dtype=float)
+
+    design = _design_size(budget, d)
+    evaluate(_design(design, d, rng), 0)
+    radius = 0.5 / max(1.0, design ** (1.0 / d))
     round_no = 0
-    while len(rows) < budget and best_x is not None and radius > 1e-4 and np.any(span > 0):
+    stop_reason = ("nothing to search: every range is a single value" if not np.any(span > 0)
+                   else "")
+    while not stop_reason and best_x is not None:
+        if len(rows) >= budget:
+            stop_reason = f"the budget of {budget} runs is spent"
+            break
+        if radius <= 1e-4:
+            stop_reason = ("converged: the trust region shrank below 1e-4 of the ranges "
+                           "without a better candidate")
+            break
         round_no += 1
-        unit_best = (best_x - low) / np.where(span > 0, span, 1.0)
         values = np.array([r["objective"] for r in rows])
-        pts = _refinement_round(np.array(tried), values, unit_best, radius, budget - len(rows),
-                                rng)
+        pts = _refinement_round(np.array(tried), values, best_u, radius,
+                                budget - len(rows), rng)
         if len(pts) == 0:
             radius *= 0.5
             continue
-        before = best_f
+        before, centre = best_f, best_u.copy()
         evaluate(pts, round_no)
         if not best_f < before:
             radius *= 0.5
-        elif np.linalg.norm((best_x - low) / np.where(span > 0, span, 1.0) - unit_best) \
-                > 0.9 * radius:
+        elif np.linalg.norm(best_u - centre) > 0.9 * radius:
             radius = min(2.0 * radius, 0.5)  # a full step that helped: take longer ones
 
     if best_x is None:
         raise RuntimeError("no candidate run completed; see the candidates' errors")
-    best = {k: float(v) for k, v in zip(names, best_x)}
+    if not stop_reason:
+        stop_reason = f"the budget of {budget} runs is spent"
+
+    # Along each parameter's line through the best point (the others at
+    # their best): the ends of its range, how much the objective rises
+    # there, and where it crosses the tolerance. Near the best the rise
+    # grows as the square of the distance, so its square root is close to
+    # linear: each of four steps places a run where the square root,
+    # interpolated linearly between the nearest runs within and beyond the
+    # tolerance, reaches it (exact for a quadratic). At most 10 runs per
+    # parameter after the search, in 5 batches; a point run before is not
+    # run again.
+    allowed = tolerance * abs(best_f)
+    rise = np.full((d, 2), np.nan)
+    reach = np.tile([0.0, 1.0], (d, 1))
+    if np.any(span > 0):
+        rise = probe(_probes(best_u)).reshape(d, 2) - best_f
+        inner = np.tile(best_u[:, None], (1, 2))
+        inner_rise = np.zeros((d, 2))
+        outer = reach.copy()
+        outer_rise = rise.copy()
+        beyond = ~(rise <= allowed) & (span > 0)[:, None]
+
+        def crossing():
+            a = np.sqrt(np.maximum(inner_rise, 0.0))
+            b = np.sqrt(np.maximum(np.where(np.isfinite(outer_rise), outer_rise, np.inf), 0.0))
+            with np.errstate(invalid="ignore", divide="ignore"):
+                w = np.clip((math.sqrt(allowed) - a) / (b - a), 0.0, 1.0)
+            return inner + np.where(np.isfinite(w), w, 0.0) * (outer - inner)
+
+        for _ in range(4):
+            sides = np.argwhere(beyond)
+            at = crossing()
+            points = []
+            for i, side in sides:
+                point = best_u.copy()
+                ends_of = sorted((inner[i, side], outer[i, side]))
+                margin = 0.02 * (ends_of[1] - ends_of[0])
+                # Strictly inside the bracket, so that it shrinks.
+                point[i] = min(max(at[i, side], ends_of[0] + margin), ends_of[1] - margin)
+                points.append(point)
+            for (i, side), point, r in zip(sides, points, probe(np.array(points)) - best_f):
+                if r <= allowed:
+                    inner[i, side], inner_rise[i, side] = point[i], r
+                else:
+                    outer[i, side], outer_rise[i, side] = point[i], r
+        reach = np.where(beyond, crossing(), reach)
+    columns = names + ["objective", "round", "error"]
+    candidates = pd.DataFrame(rows, columns=columns)
+    probes = pd.DataFrame(probe_rows, columns=columns)
+    table, notes = _supported(parameters, pd.concat([candidates, probes]), best_x, best_f, rise,
+                              reach, allowed)
+
+    best = _overrides_of(parameters, ends, best_x)
+    # The best run whole (the search kept its shoreline alone): run again on
+    # this machine, as the candidate ran.
+    dataset = run(config, overrides={**fixed, **best}, workdir=workdir)
     modelled, start = modelled_at(best_ds, transects, obs.index)
     table_fit = score(modelled_at(best_ds, transects, fit_obs.index)[0], fit_obs, start)
     table_rest = score(modelled_at(best_ds, transects, rest_obs.index)[0], rest_obs, start)
-    candidates = pd.DataFrame(rows, columns=names + ["objective", "round", "error"])
     return Calibration(best=best, objective=best_f, metric=metric, metrics=table_fit,
                        metrics_rest=table_rest, candidates=candidates, observed=obs,
-                       modelled=modelled, period=period, extra={"fixed": fixed})
+                       modelled=modelled, period=period, extra={"fixed": fixed},
+                       stop_reason=stop_reason, dataset=dataset, parameters=table, notes=notes,
+                       probes=probes)
+
+
+def _supported(parameters, candidates, best_x, best_f, rise, reach, allowed):
+    """The table of the parameters and the notes on those the observations
+    leave open. A run whose objective lies within `allowed` of the best is
+    a fit as good as the data tell apart: a parameter's supported range
+    spans the values of such runs and, along its line through the best
+    point, the stretch `reach` (unit coordinates) where the objective stays
+    within it; a parameter is undetermined when both ends of its range are
+    such fits."""
+    near = candidates[candidates["objective"] <= best_f + allowed]
+    rows, notes = [], []
+    for k, p in enumerate(parameters):
+        values = np.concatenate([near[p.name].to_numpy(float),
+                                 [p.value(reach[k, 0]), p.value(reach[k, 1]), best_x[k]]])
+        probed = bool(np.all(np.isfinite(rise[k])))
+        flat = probed and bool(np.all(rise[k] <= allowed)) and p.high > p.low
+        rows.append({"parameter": p.name, "key": p.key, "segment": p.segment,
+                     "first_cell": p.first, "last_cell": p.last, "low": p.low, "high": p.high,
+                     "log": p.log, "best": float(best_x[k]),
+                     "supported_low": float(values.min()), "supported_high": float(values.max()),
+                     "line_low": p.value(reach[k, 0]), "line_high": p.value(reach[k, 1]),
+                     "rise_low": rise[k, 0], "rise_high": rise[k, 1],
+                     "determined": (not flat) if probed else None})
+        if flat:
+            notes.append(f"{p.name} is not determined by these observations")
+    return pd.DataFrame(rows).set_index("parameter"), notes

@@ -7,13 +7,29 @@ import sys
 from pathlib import Path
 
 
-def _param(text: str) -> tuple[str, tuple[float, float]]:
+def _param(text: str):
+    """KEY=LOW:HIGH[:log][:segments=E1,E2,...|:transects] -> (key, Range)."""
+    from .calibration import Range
     try:
         key, bounds = text.split("=", 1)
-        low, high = bounds.split(":", 1)
-        return key.strip().upper(), (float(low), float(high))
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"{text!r}: write a parameter as KEY=LOW:HIGH, e.g. K1=0.05:1.0")
+        parts = bounds.split(":")
+        low, high = float(parts[0]), float(parts[1])
+        log, segments = False, None
+        for option in parts[2:]:
+            option = option.strip().lower()
+            if option == "log":
+                log = True
+            elif option == "transects":
+                segments = "transects"
+            elif option.startswith("segments="):
+                segments = [int(v) for v in option[len("segments="):].split(",") if v.strip()]
+            else:
+                raise ValueError(option)
+        return key.strip().upper(), Range(low, high, log, segments)
+    except (ValueError, IndexError):
+        raise argparse.ArgumentTypeError(
+            f"{text!r}: write a parameter as KEY=LOW:HIGH, e.g. K1=0.05:1.0, with :log for a log "
+            f"scale and :segments=30,60 or :transects to fit it per segment")
 
 
 def _period(text: str):
@@ -34,7 +50,9 @@ def add_commands(sub: argparse._SubParsersAction) -> None:
     c.add_argument("--observed", required=True, help="CSV of observed positions, dates x transects")
     c.add_argument("--transects", required=True, help="CSV of transects (ID, Land_x, Land_y, Sea_x, Sea_y)")
     c.add_argument("--param", action="append", type=_param, required=True, metavar="KEY=LOW:HIGH",
-                   help="a key to fit and its bounds; repeat for several")
+                   help="a key to fit and its bounds; repeat for several. Add :log for a log "
+                        "scale, :segments=E1,E2 (the segment ends, as the key's end key takes "
+                        "them) or :transects (one segment per transect) to fit it per segment")
     c.add_argument("--metric", default="rmse", choices=("rmse", "bias", "r", "sigma", "bss", "loss"))
     c.add_argument("--period", type=_period, metavar="START:END",
                    help="fit to the dates from START to END (YYYY-MM-DD, either may be empty); "
@@ -57,8 +75,9 @@ def add_commands(sub: argparse._SubParsersAction) -> None:
 
 def write_calibrated_config(config: Path, best: dict, target: Path) -> None:
     """The configuration with each fitted key's line replaced by its value
-    (added where the model's reader took none); every other line as it
-    was."""
+    (added where the model's reader took none; a key fitted per segment
+    gets its values and its end key the segment ends); every other line as
+    it was."""
     from .config import write_config_values
     write_config_values(config, best, target)
 
@@ -82,10 +101,11 @@ def calibrate_main(args) -> int:
     cal.metrics.to_csv(out / "metrics_fit.csv", float_format="%.6g")
     cal.metrics_rest.to_csv(out / "metrics_rest.csv", float_format="%.6g")
     cal.candidates.to_csv(out / "candidates.csv", index=False, float_format="%.6g")
+    cal.parameters.to_csv(out / "parameters.csv", float_format="%.6g")
     cal.plot_transects().savefig(out / "transects.png", dpi=110)
     cal.taylor_diagram().savefig(out / "taylor.png", dpi=110)
-    print("best: " + ", ".join(f"{k} = {v:.6g}" for k, v in cal.best.items())
-          + f"   ({args.metric} {cal.objective:.6g}, {len(cal.candidates)} runs)")
+    print(f"best {args.metric} {cal.objective:.6g} after {len(cal.candidates)} runs")
+    print(cal.summary())
     print(cal.metrics.to_string(float_format=lambda v: f"{v:.4g}"))
     print(f"results in {out}")
     return 0

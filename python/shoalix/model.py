@@ -275,6 +275,8 @@ class Model:
         the run included)."""
         from .dataset import dataset_of_run
         result = self._ready().result()
+        if len(result["records"]["slo"]["dates"]) == 0:
+            raise RuntimeError("the run has no records yet: the first step makes the first one")
         return dataset_of_run(result, self._configuration(result), self._overrides,
                               source="shoalix.Model")
 
