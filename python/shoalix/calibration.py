@@ -28,6 +28,7 @@ stay within it is one the observations do not determine.
 from __future__ import annotations
 
 import math
+import re
 from dataclasses import dataclass, field
 from typing import Mapping, Sequence
 
@@ -229,11 +230,22 @@ def _parameters(params, config, workdir, transects, fixed) -> tuple[list[_Parame
             cells = transect_cells(m.get_grid_x(0), m.get_value("shoreline"),
                                    m.configuration.frame, transects)
         m.finalize()
+    conf = None
     for name, spec in params.items():
         key = check_key(name)
         r = _range_of(key, spec)
         if r.segments is None:
             out.append(_Parameter(key, key, 0, 0, 0, r.low, r.high, r.log))
+            if end_key(key) is not None:
+                # One value for the whole coast of a configuration that gives
+                # the key per segment: the value for every segment (a line
+                # with one value would change the first segment alone).
+                if conf is None:
+                    from .config import read_config
+                    conf = read_config(config, workdir=workdir, overrides=fixed)
+                n = _count_values(conf.value(key))
+                if n > 1:
+                    ends[key] = n
             continue
         if end_key(key) is None:
             raise ValueError(f"{key} takes one value for the whole coast: it has no segments")
@@ -254,18 +266,32 @@ def _parameters(params, config, workdir, transects, fixed) -> tuple[list[_Parame
     return out, ends
 
 
+def _count_values(text) -> int:
+    """The number of values of a list line as the reader takes it (`3*0.5`
+    is three)."""
+    n = 0
+    for item in re.split(r"[\s,]+", str(text or "").split("/")[0].strip()):
+        if item:
+            count, star, _ = item.partition("*")
+            n += int(count) if star and count.isdigit() else 1
+    return n
+
+
 def _overrides_of(parameters: list[_Parameter], ends: dict, x) -> dict:
     """The overrides of parameter values `x`: a value per key, or the
-    segments' values with the key's segment ends."""
+    segments' values with the key's segment ends (`ends`: key -> its
+    segment ends; for a key fitted as one value where the configuration
+    gives it per segment, key -> the number of its values, each set)."""
     out = {}
     for p, v in zip(parameters, x):
         v = float(v)
         if p.segment == 0:
-            out[p.key] = v
+            out[p.key] = [v] * ends[p.key] if p.key in ends else v
         else:
             out.setdefault(p.key, []).append(v)
     for key, e in ends.items():
-        out[end_key(key)] = list(e)
+        if isinstance(e, list):
+            out[end_key(key)] = list(e)
     return out
 
 

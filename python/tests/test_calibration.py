@@ -20,6 +20,16 @@ from shoalix.commands import write_calibrated_config
 from conftest import small_case
 
 
+def transects_at(ds, cells):
+    """Lines across the beach of run `ds` at the centres of `cells`."""
+    x = ds["x"].values[np.asarray(cells) - 1]
+    frame = shoalix.Frame.from_dataset(ds)
+    land = frame.to_map(x, np.zeros(len(cells)))
+    sea = frame.to_map(x, np.full(len(cells), 400.0))
+    return pd.DataFrame({"land_x": land[0], "land_y": land[1], "sea_x": sea[0], "sea_y": sea[1]},
+                        index=pd.Index(["T%d" % c for c in cells], name="transect"))
+
+
 def twin(folder, truth, cells, extra="", noise=0.3):
     """A year of the small beach (30 cells) made with `truth`, seen at the
     cells `cells` on every 20th day with survey noise; the configuration,
@@ -27,13 +37,7 @@ def twin(folder, truth, cells, extra="", noise=0.3):
     cells' centres)."""
     cfg = small_case(folder, 20200101, 20201231, nx=30, extra=extra)
     ds = shoalix.run(cfg, overrides=truth)
-    x = ds["x"].values[np.asarray(cells) - 1]
-    frame = shoalix.Frame.from_dataset(ds)
-    land = frame.to_map(x, np.zeros(len(cells)))
-    sea = frame.to_map(x, np.full(len(cells), 400.0))
-    transects = pd.DataFrame({"land_x": land[0], "land_y": land[1], "sea_x": sea[0],
-                              "sea_y": sea[1]},
-                             index=pd.Index(["T%d" % c for c in cells], name="transect"))
+    transects = transects_at(ds, cells)
     seen = shoalix.at_transects(ds, transects).to_pandas().iloc[::20]
     rng = np.random.default_rng(1)
     return cfg, seen + rng.normal(0.0, noise, seen.shape), transects
@@ -145,3 +149,13 @@ def test_segment_ends_and_the_log_scale_by_hand():
     assert p.value(0.5) == pytest.approx(0.1) and p.unit(0.1) == pytest.approx(0.5)
     n = _Parameter("CSCERO", "CSCERO", 0, 0, 0, -1.0, -0.01, True)
     assert n.value(0.5) == pytest.approx(-0.1) and n.value(1.0) == pytest.approx(-0.01)
+
+
+def test_one_value_for_a_key_the_configuration_gives_per_segment_sets_every_segment(tmp_path):
+    # K1 0.5 on walls 1-10, 0.7 beyond: one fitted K1 is K1 along the whole
+    # coast, not in the first segment alone.
+    cfg = small_case(str(tmp_path), 20200101, 20200301, nx=20, extra="K1: 0.5 2*0.7\nIK1END: 10\n")
+    ran = shoalix.run(cfg, overrides={"K1": 0.3, "IK1END": [0]})
+    observed = shoalix.at_transects(ran, transects_at(ran, [5, 15])).to_pandas().iloc[::10]
+    cal = shoalix.calibrate(cfg, observed, transects_at(ran, [5, 15]), {"K1": (0.3, 0.3)})
+    assert cal.best == {"K1": [0.3, 0.3, 0.3]} and cal.objective == 0.0
