@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/free_format.hpp"
-#include "driver/breakwater_states.hpp"
+#include "structures/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/input_warnings.hpp"
 #include "input/series.hpp"

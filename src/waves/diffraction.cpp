@@ -8,7 +8,7 @@
 #include "waves/dispersion_poly.hpp"
 #include "waves/snell.hpp"
 #include "waves/sparam.hpp"
-#include "waves/transform.hpp"
+#include "waves/breaking_field.hpp"
 #include "waves/wave_kernels.hpp"
 #include "waves/window.hpp"
 

@@ -35,6 +35,10 @@ void setup_tip_classes(Model& m);
 // active again as soon as its line lies 0.001 m seaward of the shoreline.
 void evaluate_structure_states(Model& m);
 
+// Set-up, after the breakwater lines (IXDBTP): IGRTYP of every groin, how it
+// meets a detached breakwater; all NONE without breakwaters.
+void setup_groin_connections(Model& m);
+
 // The set-up of the breakwaters and of the structure states, in order:
 // breakwater lines, the groin connections IGRTYP, tip classes, the lines and
 // seawall line as set up (DBYIN, YSIN), the first state evaluation, and the

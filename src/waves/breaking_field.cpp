@@ -1,0 +1,180 @@
+#include "waves/breaking_field.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/libm_kernels.hpp"
+#include "model/model.hpp"
+#include "waves/wave_kernels.hpp"
+
+namespace shoalix {
+
+void HZSUM(Model& m, int k, int nwinopen, int i1, int i2) {
+  A2Other& o = m.oth;
+  const int nw = m.cfg.NX + 1;
+  if (k == 1) {
+    for (int i = 1; i <= nw; ++i) {
+      o.HBTOT(i) = 0.0f;
+      o.ZBTOT(i) = 0.0f;
+      o.HZTOT(i) = 0.0f;
+    }
+  }
+  // WORK1, WORK2: 2 ZB of the window's walls and its sine.
+  if (i2 >= i1) {
+    for (int i = i1; i <= i2; ++i) o.WORK1(i) = 2.0f * o.ZB(i);
+    sin_each(&o.WORK1(i1), i2 - i1 + 1, &o.WORK2(i1));
+  }
+  for (int i = i1; i <= i2; ++i) {
+    o.HBTOT(i) += o.HB(i) * o.HB(i);
+    o.HZTOT(i) += o.HB(i) * o.HB(i) * o.WORK2(i);
+  }
+  if (k == nwinopen) {
+    // WORK1, WORK2: the sine of twice the combined angle and its arcsine,
+    // where some window has brought waves.
+    for (int i = 1; i <= nw; ++i) {
+      const float s = o.HBTOT(i);
+      o.WORK1(i) = s > 0.0f ? o.HZTOT(i) / s : 0.0f;
+    }
+    asin_each(&o.WORK1(1), nw, &o.WORK2(1));
+    for (int i = 1; i <= nw; ++i) {
+      const float s = o.HBTOT(i);
+      if (s > 0.0f) {
+        o.HBTOT(i) = std::sqrt(s);
+        o.ZBTOT(i) = 0.5f * o.WORK2(i);
+      } else {
+        o.HBTOT(i) = 0.0f;
+        o.ZBTOT(i) = 0.0f;
+      }
+    }
+  }
+}
+
+namespace {
+
+// A breakwater's rule at wall i: waves transmitted through it (HBR scaled by
+// v, no angle) or blocked; either way no height-gradient transport there.
+void transmitted(A2Other& o, int i, float v) {
+  o.HB2(i) = o.HBR(i) * v;
+  o.ZB2(i) = 0.0f;
+  o.ITRAP(i) = 1;
+}
+void blocked(A2Other& o, int i) {
+  o.HB2(i) = 0.0f;
+  o.ZB2(i) = 0.0f;
+  o.ITRAP(i) = 1;
+}
+
+// Behind a breakwater that the shoreline has reached, the waves are those
+// transmitted through it (at least 0.1 of the undiffracted height), and none
+// between two tombolo cells or at a groin there.
+void breakwater_rules(Model& m) {
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  auto LDB = [&](int i) { return i >= 1 && i <= m.cfg.NX ? s.LDB(i) : ldb::NONE; };
+  for (int b = 1; b <= s.NDB; ++b) {
+    const int i1 = s.IXDBTP(1, b), i2 = s.IXDBTP(2, b);
+    if (!(i2 > i1)) continue;
+    const float v = std::max(s.TRANBW(b), 0.1f);
+    switch (s.IXDBTP(3, b)) {
+      case dbgroin::AT_END_TIP: {
+        bool f = false;
+        for (int i = i1; i <= i2 + 1; ++i) {
+          if (LDB(i - 1) == ldb::TOMBOLO) f = true;
+          if (LDB(i - 1) == ldb::TOMBOLO && (LDB(i) == ldb::TOMBOLO || s.LDG(i) == ldg::DIFFRACTING))
+            blocked(o, i);
+          else if (f && s.LDG(i) != ldg::DIFFRACTING)
+            transmitted(o, i, v);
+        }
+        break;
+      }
+      case dbgroin::AT_FIRST_TIP: {
+        // The mirror image of the groin on the end tip: every wall from the
+        // last tombolo cell back to the groin lies in the closed lee.
+        bool f = false;
+        for (int i = i2 + 1; i >= i1; --i) {
+          if (LDB(i) == ldb::TOMBOLO) f = true;
+          if (LDB(i) == ldb::TOMBOLO && (LDB(i - 1) == ldb::TOMBOLO || s.LDG(i) == ldg::DIFFRACTING))
+            blocked(o, i);
+          else if (f && s.LDG(i) != ldg::DIFFRACTING)
+            transmitted(o, i, v);
+        }
+        break;
+      }
+      case dbgroin::NONE: {
+        int j1 = 0, j2 = 0;
+        for (int i = i1; i <= i2; ++i)
+          if (LDB(i) == ldb::TOMBOLO) {
+            if (j1 == 0) j1 = i;
+            j2 = i;
+          }
+        if (j1 > 0 && j2 > j1)
+          for (int i = j1 + 1; i <= j2; ++i) {
+            if (LDB(i - 1) == ldb::TOMBOLO && LDB(i) == ldb::TOMBOLO) blocked(o, i);
+            else transmitted(o, i, v);
+          }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+// Inlet rules of the smoothed field: no waves break on the walls inside an
+// inlet, and each mouth wall takes the smoothed wave of the beach wall
+// outside it (walls 1 and NX+1 keep their combined values).
+void inlet_mouth_waves(Model& m) {
+  const int nx = m.cfg.NX;
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  auto take = [&](int w, int from) {
+    const bool end = from == 1 || from == nx + 1;
+    o.HB2(w) = end ? o.HBTOT(from) : o.HB2(from);
+    o.ZB2(w) = end ? o.ZBTOT(from) : o.ZB2(from);
+  };
+  for (int i = 2; i <= nx; ++i) {
+    if (inside_inlet(s, i)) {
+      o.HB2(i) = 0.0f;
+      o.ZB2(i) = 0.0f;
+    }
+  }
+  for (int k = 1; k <= s.NINL; ++k) {
+    take(s.IINLS(k), s.IINLS(k) - 1);
+    take(s.IINLE(k) + 1, s.IINLE(k) + 2);
+  }
+}
+
+// Smoothing of the combined field next to groins and tombolos.
+void smooth_breaking_field(Model& m) {
+  const int nx = m.cfg.NX;
+  const A2Spd& s = m.spd;
+  A2Other& o = m.oth;
+  for (int i = 2; i <= nx; ++i) {
+    o.ITRAP(i) = 0;
+    if (s.LDG(i) == ldg::DIFFRACTING || (s.LDB(i - 1) == ldb::TOMBOLO && s.LDB(i) == ldb::TOMBOLO)) {
+      o.HB2(i) = o.HBTOT(i);
+      o.ZB2(i) = o.ZBTOT(i);
+    } else if (s.LDG(i + 1) == ldg::DIFFRACTING || s.LDB(i) == ldb::TOMBOLO) {
+      o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i - 1)) / 4.0f;
+      o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i - 1)) / 4.0f;
+    } else if (s.LDG(i - 1) == ldg::DIFFRACTING || s.LDB(i - 1) == ldb::TOMBOLO) {
+      o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i + 1)) / 4.0f;
+      o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i + 1)) / 4.0f;
+    } else {
+      o.HB2(i) = (2.0f * o.HBTOT(i) + o.HBTOT(i - 1) + o.HBTOT(i + 1)) / 4.0f;
+      o.ZB2(i) = (2.0f * o.ZBTOT(i) + o.ZBTOT(i - 1) + o.ZBTOT(i + 1)) / 4.0f;
+    }
+  }
+  if (s.NINL > 0) inlet_mouth_waves(m);
+  breakwater_rules(m);
+  for (int i = 2; i <= nx; ++i) {
+    o.HBTOT(i) = o.HB2(i);
+    o.ZBTOT(i) = o.ZB2(i);
+  }
+}
+
+}  // namespace
+
+void finish_breaking_field(Model& m) { smooth_breaking_field(m); }
+
+}  // namespace shoalix
