@@ -151,13 +151,19 @@ void smooth_breaking_field(Model& m) {
   A2Other& o = m.oth;
   for (int i = 2; i <= nx; ++i) {
     o.ITRAP(i) = 0;
-    if (s.LDG(i) == ldg::DIFFRACTING || (s.LDB(i - 1) == ldb::TOMBOLO && s.LDB(i) == ldb::TOMBOLO)) {
+    // A groin wall or a tombolo beyond the cell on either side closes that
+    // side: the wall is blended with the open side only, and kept as it is
+    // with both sides closed (a wall between two groins one cell apart).
+    const bool right_closed = s.LDG(i + 1) == ldg::DIFFRACTING || s.LDB(i) == ldb::TOMBOLO;
+    const bool left_closed = s.LDG(i - 1) == ldg::DIFFRACTING || s.LDB(i - 1) == ldb::TOMBOLO;
+    if (s.LDG(i) == ldg::DIFFRACTING || (s.LDB(i - 1) == ldb::TOMBOLO && s.LDB(i) == ldb::TOMBOLO) ||
+        (right_closed && left_closed)) {
       o.HB2(i) = o.HBTOT(i);
       o.ZB2(i) = o.ZBTOT(i);
-    } else if (s.LDG(i + 1) == ldg::DIFFRACTING || s.LDB(i) == ldb::TOMBOLO) {
+    } else if (right_closed) {
       o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i - 1)) / 4.0f;
       o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i - 1)) / 4.0f;
-    } else if (s.LDG(i - 1) == ldg::DIFFRACTING || s.LDB(i - 1) == ldb::TOMBOLO) {
+    } else if (left_closed) {
       o.HB2(i) = (3.0f * o.HBTOT(i) + o.HBTOT(i + 1)) / 4.0f;
       o.ZB2(i) = (3.0f * o.ZBTOT(i) + o.ZBTOT(i + 1)) / 4.0f;
     } else {
