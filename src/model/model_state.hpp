@@ -131,6 +131,7 @@ namespace dbgroin {
 constexpr int NONE = 0;
 constexpr int AT_FIRST_TIP = 1;
 constexpr int AT_END_TIP = 2;
+constexpr int AT_BOTH_TIPS = 3;
 }  // namespace dbgroin
 
 // KTMETDB: the wave transmission formula of a breakwater.

@@ -173,11 +173,15 @@ void setup_breakwater_lines(Model& m) {
 
     s.IXDBTP(1, b) = i1;
     s.IXDBTP(2, b) = i2 - 1;
-    s.IXDBTP(3, b) = dbgroin::NONE;
+    bool first = false, end = false;
     for (int k = 1; k <= s.NDGS; ++k) {
-      if (s.IXDG(k) == i1 && s.YDB(j) == s.YDG(k)) s.IXDBTP(3, b) = dbgroin::AT_FIRST_TIP;
-      else if (s.IXDG(k) == i2 && s.YDB(j + 1) == s.YDG(k)) s.IXDBTP(3, b) = dbgroin::AT_END_TIP;
+      if (s.IXDG(k) == i1 && s.YDB(j) == s.YDG(k)) first = true;
+      else if (s.IXDG(k) == i2 && s.YDB(j + 1) == s.YDG(k)) end = true;
     }
+    s.IXDBTP(3, b) = first && end ? dbgroin::AT_BOTH_TIPS
+                     : first      ? dbgroin::AT_FIRST_TIP
+                     : end        ? dbgroin::AT_END_TIP
+                                  : dbgroin::NONE;
   }
 }
 

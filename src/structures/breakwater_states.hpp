@@ -18,7 +18,7 @@ struct Model;
 // linear from the first tip to the second with cell centres at half-widths
 // (a breakwater without an end tip runs level to wall NX+1), LDB SEAWARD on
 // its cells, and IXDBTP: first cell, last cell and the diffracting groin met
-// at a tip (the last matching groin in the list wins).
+// at a tip (the first tip, the end tip, or both).
 void setup_breakwater_lines(Model& m);
 
 // Set-up: the tip class LXTP of every wall where a diffracting groin stands

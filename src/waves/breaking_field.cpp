@@ -64,9 +64,33 @@ void blocked(A2Other& o, int i) {
   o.ITRAP(i) = 1;
 }
 
+// What a breakwater rule does to a wall: nothing, the transmitted waves, or
+// no waves.
+enum LeeMark : int { kUntouched = 0, kTransmitted = 1, kBlocked = 2 };
+
+// The rule of a breakwater with a diffracting groin on its end tip, walls
+// i1..i2+1 in increasing order (first = false), or its mirror image for a
+// groin on the first tip, walls i2+1 down to i1 (first = true): from the
+// first tombolo cell on, every wall lies in the closed lee (transmitted),
+// blocked between two tombolo cells and at the groin.
+template <class Mark>
+void groin_tip_lee(const Model& m, int i1, int i2, bool first, Mark mark) {
+  const A2Spd& s = m.spd;
+  auto tombolo = [&](int i) { return i >= 1 && i <= m.cfg.NX && s.LDB(i) == ldb::TOMBOLO; };
+  bool f = false;
+  for (int k = i1; k <= i2 + 1; ++k) {
+    const int i = first ? i1 + i2 + 1 - k : k;
+    const int behind = first ? i : i - 1, ahead = first ? i - 1 : i;
+    if (tombolo(behind)) f = true;
+    if (tombolo(behind) && (tombolo(ahead) || s.LDG(i) == ldg::DIFFRACTING)) mark(i, kBlocked);
+    else if (f && s.LDG(i) != ldg::DIFFRACTING) mark(i, kTransmitted);
+  }
+}
+
 // Behind a breakwater that the shoreline has reached, the waves are those
 // transmitted through it (at least 0.1 of the undiffracted height), and none
-// between two tombolo cells or at a groin there.
+// between two tombolo cells or at a groin there. With groins on both tips
+// the rules of the two tips both hold, a blocked wall staying blocked.
 void breakwater_rules(Model& m) {
   const A2Spd& s = m.spd;
   A2Other& o = m.oth;
@@ -75,29 +99,22 @@ void breakwater_rules(Model& m) {
     const int i1 = s.IXDBTP(1, b), i2 = s.IXDBTP(2, b);
     if (!(i2 > i1)) continue;
     const float v = std::max(s.TRANBW(b), 0.1f);
+    auto apply = [&](int i, int how) {
+      if (how == kBlocked) blocked(o, i);
+      else if (how == kTransmitted) transmitted(o, i, v);
+    };
     switch (s.IXDBTP(3, b)) {
-      case dbgroin::AT_END_TIP: {
-        bool f = false;
-        for (int i = i1; i <= i2 + 1; ++i) {
-          if (LDB(i - 1) == ldb::TOMBOLO) f = true;
-          if (LDB(i - 1) == ldb::TOMBOLO && (LDB(i) == ldb::TOMBOLO || s.LDG(i) == ldg::DIFFRACTING))
-            blocked(o, i);
-          else if (f && s.LDG(i) != ldg::DIFFRACTING)
-            transmitted(o, i, v);
-        }
+      case dbgroin::AT_END_TIP:
+      case dbgroin::AT_FIRST_TIP:
+        groin_tip_lee(m, i1, i2, s.IXDBTP(3, b) == dbgroin::AT_FIRST_TIP, apply);
         break;
-      }
-      case dbgroin::AT_FIRST_TIP: {
-        // The mirror image of the groin on the end tip: every wall from the
-        // last tombolo cell back to the groin lies in the closed lee.
-        bool f = false;
-        for (int i = i2 + 1; i >= i1; --i) {
-          if (LDB(i) == ldb::TOMBOLO) f = true;
-          if (LDB(i) == ldb::TOMBOLO && (LDB(i - 1) == ldb::TOMBOLO || s.LDG(i) == ldg::DIFFRACTING))
-            blocked(o, i);
-          else if (f && s.LDG(i) != ldg::DIFFRACTING)
-            transmitted(o, i, v);
-        }
+      case dbgroin::AT_BOTH_TIPS: {
+        // WORK1 (free once the windows are combined): the mark of each wall.
+        for (int i = i1; i <= i2 + 1; ++i) o.WORK1(i) = kUntouched;
+        auto keep = [&](int i, int how) { o.WORK1(i) = std::max(o.WORK1(i), static_cast<float>(how)); };
+        groin_tip_lee(m, i1, i2, false, keep);
+        groin_tip_lee(m, i1, i2, true, keep);
+        for (int i = i1; i <= i2 + 1; ++i) apply(i, static_cast<int>(o.WORK1(i)));
         break;
       }
       case dbgroin::NONE: {
