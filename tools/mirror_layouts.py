@@ -289,8 +289,9 @@ def draw_layout(seed, index, families):
     L.waves = draw_waves(rnd, L, normal, calm, storm_top, steep)
     if "stations" in families and rnd.random() < 0.3:
         L.families.add("stations")
-        for _ in range(rnd.randint(1, 2)):
-            L.stations.append((rnd.randint(1, L.nx), draw_waves(rnd, L, normal, calm, storm_top, steep)))
+        cells = rnd.sample([c for c in range(1, L.nx + 1) if c != (L.nx + 1) // 2], rnd.randint(1, 2))
+        for c in cells:
+            L.stations.append((c, draw_waves(rnd, L, normal, calm, storm_top, steep)))
 
     mid = (L.nx + 1) // 2
     L.settings = [
@@ -304,7 +305,7 @@ def draw_layout(seed, index, families):
         ("K1", rnd.choice(("0.4", "0.5", "0.6"))), ("K2", rnd.choice(("0", "0.25", "0.4"))),
     ]
     if L.stations:
-        L.settings[8] = ("NUMWAVES", 1 + len(L.stations))
+        L.settings[7] = ("NUMWAVES", 1 + len(L.stations))
     if "k1seg" in families and rnd.random() < 0.3:
         L.families.add("k1seg")
         L.settings[-2] = ("K1", "%s %s" % (rnd.choice(("0.3", "0.4", "0.5")), rnd.choice(("0.6", "0.7", "0.8"))))
@@ -333,7 +334,7 @@ def draw_layout(seed, index, families):
         side = rnd.choice(ends)
         ends.remove(side)
         items.append(("bc", [(side + "BCTYPE", 3, "lr"), (side + "MOVY", f2(rnd.uniform(-2.0, 2.0)), "lr"),
-                             (side + "MOVPER", rnd.randint(1, 5), "lr")]))
+                             (side + "MOVPER", rnd.randint(1, 3), "lr")]))
     if ends and want("gated", 0.2):
         L.families.add("gated")
         side = rnd.choice(ends)
@@ -628,8 +629,11 @@ def config_text(L):
     for k, v in L.settings:
         lines.append("%s: %s" % (k, v))
         if k == "WAVEID":
-            for j, (cell, recs) in enumerate(L.stations):
-                lines.append("WAVEID: %d 10.0 %d waves%d.dat" % (cell, len(recs), j + 2))
+            # The stations in ascending cells.
+            ids = [(int(str(v).split()[0]), str(v))] + [
+                (cell, "%d 10.0 %d waves%d.dat" % (cell, len(recs), j + 2))
+                for j, (cell, recs) in enumerate(L.stations)]
+            lines[-1:] = ["WAVEID: %s" % s for _, s in sorted(ids)]
     if L.wl:
         lines.append("WLFILE: 6 wl.dat")
     # Breakwaters in order along the grid, each with its own transmission;
