@@ -133,6 +133,8 @@ PENDING_ROWS = {
     "E1_runaway_two_dgroins_k2": "a runaway beside two diffracting groins",
     "F1_full_transmission_groin_by_closed_end": "a breakwater of transmission 1 with a groin on "
                                                 "the third wall from a closed end",
+    "F4_short_tip_groin_on_end_tip": "a groin short of the line on a breakwater's end tip beside "
+                                     "an inlet and a closed end",
 }
 FAULTS = ("asymmetry", "imbalance", "one-sided", "stopped", "no budget")
 
