@@ -99,7 +99,7 @@ const char* file_use_name(FileUse use) {
 
 // What the reader took, whatever became of the run: every line it applied,
 // the files they name (with the path the run opens and whether a file is
-// there), the frame, and the warnings written so far.
+// there), the frame (with the CRS as given), and the warnings written so far.
 py::dict reading(const Model& m) {
   py::list keys, files;
   for (const Io::TakenLine& t : m.io.taken) {
@@ -134,6 +134,7 @@ py::dict reading(const Model& m) {
   frame["x0"] = static_cast<double>(m.cfg.X0);
   frame["y0"] = static_cast<double>(m.cfg.Y0);
   frame["azimuth"] = static_cast<double>(m.cfg.AZIMUTH);
+  frame["crs"] = m.cfg.CRS;
   py::dict d;
   d["keys"] = keys;
   d["files"] = files;
@@ -163,6 +164,7 @@ py::dict run_description(const Model& m, bool finished) {
   d["x0"] = static_cast<double>(c.X0);
   d["y0"] = static_cast<double>(c.Y0);
   d["azimuth"] = static_cast<double>(c.AZIMUTH);
+  d["crs"] = c.CRS;
   d["start_date"] = c.SIMDATS;
   d["end_date"] = date_at(o, o.TEND);
   d["run_hours"] = hours_of_ticks(o.TEND);
