@@ -152,7 +152,12 @@ class Calibration:
         for ax in list(axes.flat)[len(names):]:
             ax.set_visible(False)
         axes.flat[0].legend(fontsize=8)
-        fig.autofmt_xdate()
+        for k, ax in enumerate(list(axes.flat)[:len(names)]):
+            # Dates under the lowest panel of each column.
+            ax.tick_params(labelbottom=k + axes.shape[1] >= len(names))
+            for label in ax.get_xticklabels():
+                label.set_rotation(30)
+                label.set_horizontalalignment("right")
         fig.suptitle(", ".join(f"{k} = {v:.4g}" for k, v in self.best.items()), fontsize=10)
         fig.tight_layout()
         return fig

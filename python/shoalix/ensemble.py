@@ -414,6 +414,12 @@ def plot_envelope(ens: xr.Dataset, transects=None, q: Sequence[float] = (0.05, 0
             panel.grid(alpha=0.3)
             if k == 0:
                 panel.legend(fontsize=7)
-        fig.autofmt_xdate()
+            # Dates under the lowest panel of each column only.
+            if k + cols < n_tr:
+                panel.tick_params(labelbottom=False)
+            else:
+                for label in panel.get_xticklabels():
+                    label.set_rotation(30)
+                    label.set_horizontalalignment("right")
     fig.tight_layout()
     return fig

@@ -831,13 +831,15 @@ def figure_map(run):
     ax.yaxis.set_major_formatter(fmt)
     ax.set_xlabel("easting (%s)" % run.units)
     ax.set_ylabel("northing (%s)" % run.units)
-    where = "on the map"
+    where = "On the map"
     if frame.crs is not None:
         from .geo import crs_of
         crs = crs_of(frame.crs)
         code = crs.to_epsg()
         where += ", %s%s" % (crs.name, " (EPSG:%d)" % code if code else "")
-    ax.set_title(run.title_for(where))
+    # The map is narrower than the other figures: the title on two lines.
+    ax.set_title("%s\n%s" % (run.title, where) if run.title
+                 else where, fontsize=11)
     ax.grid(alpha=0.3)
     # North, in the upper right corner.
     ax.annotate("N", xy=(0.96, 0.97), xytext=(0.96, 0.87), xycoords="axes fraction",
