@@ -274,3 +274,33 @@ def test_every_part_of_the_shoreline_change_closes(tmp_path):
     assert float(np.abs(ds["cross_shore_position"].isel(time=-1)).max()) > 0.1
     assert float(np.abs(longshore.isel(time=-1)).max()) > 0.1
     np.testing.assert_allclose(longshore + parts, ds["shoreline_change"], atol=1e-9)
+
+
+def test_the_transect_plots_say_what_they_show(tmp_path):
+    """plot_transects: a y label with its unit, the fitting period in the
+    legend, dates under the lowest panel of each column; plot_envelope: a
+    panel per transect; no progress line when standard error is no
+    terminal (a log file)."""
+    from shoalix.ensemble import _Progress
+    transects = shoalix.read_transects(os.path.join(SATELLITE, "transects.geojson"))
+    observed = shoalix.read_shorelines(os.path.join(SATELLITE, "transect_time_series.csv"))
+    config = os.path.join(EXAMPLES, "curved_coast", "curved_coast.cfg")
+    place = dict(PLACE, CRS="EPSG:32630")
+    cal = shoalix.calibrate(config, observed, transects, {"K1": (0.3, 0.7)}, overrides=place,
+                            budget=2, period=("2020-01-01", "2023-01-01"))
+    fig = cal.plot_transects(columns=3)
+    panels = [ax for ax in fig.axes if ax.get_visible()]
+    assert len(panels) == 5
+    assert panels[0].get_ylabel() == "position along transect (m)"
+    assert [t.get_text() for t in panels[0].get_legend().get_texts()] == \
+        ["observed", "model", "fitting period"]
+    # T3 has no panel below it: its dates show; T1's are under T4.
+    fig.canvas.draw()
+    shown = [any(t.label1.get_visible() for t in ax.xaxis.get_major_ticks()) for ax in panels]
+    assert shown == [False, False, True, True, True]
+    ens = shoalix.ensemble(config, [dict(place, K1=k) for k in (0.3, 0.6)],
+                           variables=["shoreline"])
+    fig = shoalix.plot_envelope(ens, transects=transects)
+    assert [ax.get_title() for ax in fig.axes[1:]] == ["transect T%d" % k for k in range(1, 6)]
+    assert fig.axes[0].get_xlabel() == "x along the model axis (m)"
+    assert _Progress(2, True).on is False  # pytest captures standard error
