@@ -5,7 +5,7 @@
 
 #include "driver/adaptive_dt.hpp"
 #include "driver/bookkeeping.hpp"
-#include "driver/breakwater_states.hpp"
+#include "structures/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/progress.hpp"
 #include "driver/state_guard.hpp"
@@ -19,6 +19,7 @@
 #include "transport/crossshore.hpp"
 #include "transport/fills_bypass.hpp"
 #include "transport/transe.hpp"
+#include "waves/diffraction.hpp"
 #include "waves/transform.hpp"
 #include "waves/transmission.hpp"
 #include "waves/wave_input.hpp"
@@ -124,7 +125,7 @@ bool transform_waves(Model& m) {
   shoreline_orientation(m);
   undiffracted_breaking(m);
   if (m.oth.WAVES_SEEN == 0) return false;
-  if (!combine_breaking_waves(m)) return false;
+  if (!diffract_windows(m)) return false;
   breaking_kinematics(m);
   return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "model/record_sink.hpp"
 
 namespace shoalix {
+
+struct WalkWorkspace;  // the scratch of the window walk (waves/diffraction.cpp)
 
 // Files of one run. Input streams are opened by the configuration reader as
 // their keys are read and stay open for the whole run.
@@ -105,6 +108,9 @@ struct Model {
   TimeStepControl adapt;  // adaptive time step, as the reader hands it back
   BudgetDefs budget;      // sediment budget cells and arrows, as the reader hands them back
   A2Hyb hyb;              // cross-shore response and sea-level recession (off by default)
+  // The scratch of the window walk (waves/diffraction.hpp), made at set-up:
+  // not state, nothing in it outlives a window of the walk.
+  std::shared_ptr<WalkWorkspace> walk;
   // The files are not part of the state: a report is written through a
   // const Model, so writing one can change nothing but the files.
   mutable Io io;
