@@ -12,6 +12,8 @@ come as a table of dates by transects: a satellite-shoreline time series
 (an index column, timezone-aware `dates`, `satname`, one column per
 transect) or a plain table (the date first, one column per transect).
 """
+import os
+
 import numpy as np
 import pandas as pd
 import xarray as xr
@@ -35,6 +37,8 @@ def _key(name):
 
 
 def _is_geojson(path):
+    if not isinstance(path, (str, bytes, os.PathLike)):
+        return False  # an open table (a buffer) is read as CSV
     if str(path).lower().endswith((".geojson", ".json")):
         return True
     with open(path, "rb") as f:
