@@ -9,7 +9,8 @@ JOBS ?= 2
 # Debian packages of the Python package (shoalix), its tests and the plots.
 PY_DEBS = python3-numpy python3-xarray python3-netcdf4 python3-cftime python3-pandas python3-pytest \
           python3-scipy python3-dask python3-distributed \
-          python3-matplotlib pybind11-dev python3-dev
+          python3-matplotlib python3-geopandas python3-shapely python3-pyproj python3-fiona \
+          pybind11-dev python3-dev
 
 .PHONY: all example test references bench deps python clean
 

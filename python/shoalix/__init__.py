@@ -12,13 +12,17 @@ steps, its state saved and taken up again; `open_run` reads the files of a conso
 run into the same layout; `read_config` says what the model's own reader
 takes from a configuration. `Frame` places the model's axes on a map,
 `read_transects`, `at_transects` and `read_shorelines` compare the model
-with surveyed transects, and `write_wave_file` writes a wave station file
-from compass directions.
+with surveyed transects (satellite-shoreline tables and GeoJSON
+transects among them), `to_geodataframe` and `write_gis` put a run on a
+map as GIS lines (GeoPandas; GeoPackage or GeoJSON) in the coordinate
+reference system of the CRS key, and `write_wave_file` writes a wave
+station file from compass directions.
 """
 from ._core import version as __version__
 from .config import Configuration, override_lines, read_config, read_config_values
 from .dataset import open_run
 from .frame import Frame
+from .geo import to_geodataframe, write_gis
 from .running import (InputFileNotFoundError, RunError, RunInterrupted, ShoalixWarning, run,
                       run_text)
 from .model import Model
@@ -34,5 +38,5 @@ __all__ = [
     "read_config", "Configuration", "open_run", "Frame", "read_transects",
     "at_transects", "read_shorelines", "write_wave_file", "model_angle", "override_lines",
     "read_config_values", "calibrate", "Calibration", "Range", "ensemble", "quantiles", "plot_envelope",
-    "score",
+    "score", "to_geodataframe", "write_gis",
 ]

@@ -13,6 +13,11 @@
     python3 -m shoalix plot (CASE.cfg | PREFIX | RUN.nc) OUTDIR [--config CASE.cfg] [--title T]
         the figures of a run in memory, of a console run's files or of a
         dataset written as NetCDF (PNG files; see shoalix.plot)
+    python3 -m shoalix gis (RUN.nc | CASE.cfg | PREFIX) OUT.gpkg|OUT.geojson [--time T ...]
+            [--transects TR.csv|TR.geojson] [--crs EPSG:32630] [--config CASE.cfg]
+        the run on a map: the shorelines of its records (or of the chosen ones),
+        its structures and the transects as lines with their dates and the
+        coordinate reference system (a GeoPackage layer each, or GeoJSON)
 """
 import argparse
 import sys
@@ -41,6 +46,20 @@ def main(argv=None):
     pl.add_argument("--config", help="the configuration of a console run (default: the .cfg "
                                      "beside its print file whose PRFILE names it)")
     pl.add_argument("--title", help="title of the figures (default: the run's TITLE)")
+    gis = sub.add_parser("gis", help="the run's shorelines, structures and transects as GIS "
+                                     "lines (GeoPackage or GeoJSON)")
+    gis.add_argument("run", help="a NetCDF file of a dataset, a configuration (.cfg: run in "
+                                 "memory) or the prefix or print file of a console run")
+    gis.add_argument("output", help="the file to write: .gpkg (a layer each for shorelines, "
+                                    "structures, transects) or .geojson")
+    gis.add_argument("--time", action="append", metavar="T",
+                     help="a record to write: its number (0 the first, -1 the last) or a date "
+                          "(the record nearest it); repeat for several (default: every record)")
+    gis.add_argument("--transects", help="transects to write with the run (CSV or GeoJSON)")
+    gis.add_argument("--crs", help="the coordinate reference system of the run's map "
+                                   "coordinates (an EPSG code or WKT) when the run has none")
+    gis.add_argument("--config", help="the configuration of a console run (default: the .cfg "
+                                      "beside its print file whose PRFILE names it)")
     add_commands(sub)
     args = parser.parse_args(argv)
     if hasattr(args, "func"):
@@ -48,6 +67,8 @@ def main(argv=None):
     try:
         if args.command == "plot":
             return _plot(args)
+        if args.command == "gis":
+            return _gis(args)
         if args.command == "netcdf":
             ds = open_run(args.print_file, config=args.config)
         else:
@@ -65,21 +86,50 @@ def main(argv=None):
     return 0
 
 
+def _load(path, config=None, crs=None):
+    """The dataset of a NetCDF file, of a configuration run in memory or of
+    a console run's files."""
+    if path.endswith(".nc"):
+        import xarray as xr
+        with xr.open_dataset(path) as ds:
+            return ds.load()
+    if path.endswith(".cfg"):
+        return run(path, crs=crs)
+    return open_run(path, config=config, crs=crs)
+
+
 def _plot(args):
     from . import plot
-    if args.run.endswith(".nc"):
-        import xarray as xr
-        with xr.open_dataset(args.run) as ds:
-            ds = ds.load()
-    elif args.run.endswith(".cfg"):
-        ds = run(args.run)
-    else:
-        ds = open_run(args.run, config=args.config)
+    ds = _load(args.run, args.config)
     paths, notes = plot.save(ds, args.outdir, title=args.title)
     for note in notes:
         print("shoalix plot: " + note, file=sys.stderr)
     for path in paths:
         print(path)
+    return 0
+
+
+def _gis(args):
+    import os
+    import warnings
+    from .geo import write_gis
+    from .running import ShoalixWarning
+    from .transects import read_transects
+    if os.path.exists(args.output) and os.path.exists(args.run) and \
+            os.path.samefile(args.output, args.run):
+        raise ValueError("%s is the run itself: write the layers to another file" % args.output)
+    nc = args.run.endswith(".nc")
+    ds = _load(args.run, args.config, None if nc else args.crs)
+    times = None
+    if args.time:
+        times = [int(t) if t.lstrip("-").isdigit() else t for t in args.time]
+    transects = read_transects(args.transects) if args.transects else None
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always", ShoalixWarning)
+        counts = write_gis(ds, args.output, times, transects, args.crs if nc else None)
+    for w in caught:
+        print("shoalix gis: %s" % w.message, file=sys.stderr)
+    print("%s: %s" % (args.output, ", ".join("%d %s" % (n, layer) for layer, n in counts.items())))
     return 0
 
 

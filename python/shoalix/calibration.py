@@ -92,6 +92,7 @@ def modelled_at(ds: xr.Dataset, transects, dates: pd.DatetimeIndex) -> tuple[pd.
         along = along.assign_coords(time=ds["record_time"].values)
     table = _interp_in_time(along, pd.DatetimeIndex(dates))
     table.columns = [_label(c) for c in table.columns]
+    table.attrs["units"] = along.attrs.get("units", "")
     start = pd.Series({_label(n): float(along.sel(transect=n).values[0])
                        for n in along["transect"].values})
     return table, start
@@ -365,8 +366,9 @@ class Calibration:
         return "\n".join(lines)
 
     def plot_transects(self, columns: int = 3):
-        """Observed (dots) and modelled (line) positions at every transect,
-        the fitting period shaded; returns the figure."""
+        """Observed (dots) and modelled (line) positions at every transect
+        (the distance from its landward end), the fitting period shaded;
+        returns the figure."""
         import matplotlib
         matplotlib.use("Agg")
         import matplotlib.pyplot as plt
@@ -382,14 +384,22 @@ class Calibration:
             if bounds is not None:
                 lo = bounds[0] if bounds[0] is not None else self.observed.index.min()
                 hi = bounds[1] if bounds[1] is not None else self.observed.index.max()
-                ax.axvspan(lo, hi, color="tab:blue", alpha=0.08, lw=0)
+                ax.axvspan(lo, hi, color="tab:blue", alpha=0.08, lw=0, label="fitting period")
             row = self.metrics.loc[name]
             ax.set_title(f"{name}: RMSE {row['rmse']:.2f}, r {row['r']:.2f}", fontsize=9)
             ax.grid(alpha=0.3)
+        units = self.modelled.attrs.get("units") or self.observed.attrs.get("units") or "m"
+        for ax in axes[:, 0]:
+            ax.set_ylabel(f"position along transect ({units})", fontsize=8)
         for ax in list(axes.flat)[len(names):]:
             ax.set_visible(False)
         axes.flat[0].legend(fontsize=8)
-        fig.autofmt_xdate()
+        for k, ax in enumerate(list(axes.flat)[:len(names)]):
+            # Dates under the lowest panel of each column.
+            ax.tick_params(labelbottom=k + axes.shape[1] >= len(names))
+            for label in ax.get_xticklabels():
+                label.set_rotation(30)
+                label.set_horizontalalignment("right")
         fig.suptitle(", ".join(f"{k} = {_format_value(v)}" for k, v in self.best.items()),
                      fontsize=10)
         fig.tight_layout()

@@ -138,7 +138,7 @@ class Configuration:
         "use" ("input" or "output"), "item" (0: the whole value, else the
         record's item), "name" (as the reader took it), "items" (a record's
         items), "path" (where the run opens it) and "exists".
-    frame: the Frame of X0, Y0 and AZIMUTH.
+    frame: the Frame of X0, Y0, AZIMUTH and CRS.
     warnings: the reader's warnings, each {"text", "count"}.
     """
 
@@ -183,7 +183,7 @@ def configuration_of(read, path, text, workdir):
     return Configuration(path=path, text=text, workdir=workdir,
                          keys=[(k["line"], k["key"], k["value"]) for k in read["keys"]],
                          files=list(read["files"]),
-                         frame=Frame(f["x0"], f["y0"], f["azimuth"]),
+                         frame=Frame(f["x0"], f["y0"], f["azimuth"], f.get("crs")),
                          warnings=list(read["warnings"]), complete=read["all_lines_taken"])
 
 

@@ -17,6 +17,7 @@ import xarray as xr
 from ._core import version
 from .columns import read_column_file
 from .frame import Frame
+from .geo import crs_of, geographic, grid_mapping_attributes
 
 # Column files by extension: the variable and its place (cell or wall).
 SNAPSHOTS = {
@@ -27,10 +28,16 @@ SNAPSHOTS = {
     "vcx": ("volume_change_per_length", "cell"),
     "breaking_height": ("breaking_height", "wall"),
     "breaking_angle": ("breaking_angle", "wall"),
-    # Only with the cross-shore response or the sea-level recession on.
+    # Only with the cross-shore response, the sea-level recession or the
+    # residual trend on (all of them whichever is on): the parts of the
+    # shoreline each moved, their volumes, and the sea level (one value).
     "cross_shore_position": ("cross_shore_position", "cell"),
     "cross_shore_volume": ("cross_shore_volume", "cell"),
+    "sea_level": ("sea_level", None),
+    "sea_level_position": ("sea_level_position", "cell"),
     "sea_level_volume": ("sea_level_volume", "cell"),
+    "trend_position": ("trend_position", "cell"),
+    "trend_volume": ("trend_volume", "cell"),
 }
 TRANSPORT_VOLUMES = {"mqn": "net", "mqr": "right", "mql": "left"}
 
@@ -71,9 +78,10 @@ def _attributes(u):
                            "for waves from the side of cell 1 (last step with waves before "
                            "the record)"},
         "cross_shore_position": {"units": u["length"], "long_name":
-                                 "cross-shore part of the shoreline position (equilibrium "
-                                 "response to the wave energy); the longshore part is the "
-                                 "shoreline less this"},
+                                 "part of the shoreline change that the cross-shore response "
+                                 "(equilibrium with the wave energy) moved since the start of "
+                                 "the run; the longshore part is the shoreline change less "
+                                 "this, sea_level_position and trend_position"},
         "cross_shore_volume": {"units": u["volume"], "long_name":
                                "sand exchanged between the beach and the nearshore profile by "
                                "the cross-shore response since the start of the run, onto "
@@ -81,6 +89,18 @@ def _attributes(u):
         "sea_level_volume": {"units": u["volume"], "long_name":
                              "sand volume change of the cell by the sea-level recession since "
                              "the start of the run"},
+        "sea_level": {"units": u["length"], "long_name":
+                      "sea level reached above its level at the start of the run"},
+        "sea_level_position": {"units": u["length"], "long_name":
+                               "part of the shoreline change that the sea-level recession "
+                               "(Bruun rule) moved since the start of the run, 0 or landward "
+                               "(negative)"},
+        "trend_position": {"units": u["length"], "long_name":
+                           "part of the shoreline change that the residual trend moved since "
+                           "the start of the run (seaward positive)"},
+        "trend_volume": {"units": u["volume"], "long_name":
+                         "sand volume change of the cell by the residual trend since the start "
+                         "of the run"},
         "transport_net": {"units": u["volume"], "long_name":
                           "net longshore transport volume through the wall since the previous "
                           "report, positive toward increasing x"},
@@ -100,6 +120,10 @@ def _attributes(u):
                               "standard_name": "projection_x_coordinate"},
         "shoreline_northing": {"units": u["length"], "long_name": "northing of the shoreline",
                                "standard_name": "projection_y_coordinate"},
+        "shoreline_longitude": {"units": "degrees_east", "long_name": "longitude of the "
+                                "shoreline", "standard_name": "longitude"},
+        "shoreline_latitude": {"units": "degrees_north", "long_name": "latitude of the "
+                               "shoreline", "standard_name": "latitude"},
         "regional_contour": {"units": u["length"], "long_name":
                              "regional contour seaward of the model x axis"},
         "seawall": {"units": u["length"], "long_name":
@@ -283,6 +307,41 @@ def _structure_data(run, x_wall):
     return data
 
 
+def _map_coordinates(frame, crs, x, y):
+    """The shoreline's map coordinates (time x cell): easting and northing,
+    and with a CRS its longitude and latitude."""
+    e, n = frame.to_map(np.broadcast_to(x, y.shape), y)
+    out = {"shoreline_easting": e, "shoreline_northing": n}
+    if crs is not None:
+        out["shoreline_longitude"], out["shoreline_latitude"] = geographic(crs, e, n)
+    return out
+
+
+# Variables on (time, cell) that lie where the shoreline lies: quantities
+# of the cell's shoreline. The offshore contour lies elsewhere.
+_NOT_AT_THE_SHORELINE = ("offshore_contour",)
+
+
+def _refer_to_the_map(ds, with_crs):
+    """CF links to the map: every variable of the shoreline's cells names
+    the map coordinates (xarray writes them into its `coordinates`
+    attribute) and, with a CRS, the grid mappings they refer to; the
+    offshore contour names x alone. Coordinates are written without a fill
+    value."""
+    mapping = ("crs: shoreline_easting shoreline_northing "
+               "crs_geographic: shoreline_longitude shoreline_latitude")
+    for name, var in ds.data_vars.items():
+        if var.dims != ("time", "cell"):
+            continue
+        if name in _NOT_AT_THE_SHORELINE:
+            var.encoding["coordinates"] = "x"
+        elif with_crs:
+            var.attrs["grid_mapping"] = mapping
+    for name in ds.coords:
+        if np.issubdtype(ds[name].dtype, np.floating):
+            ds[name].encoding["_FillValue"] = None
+
+
 def build_dataset(records, run, conf, source, overrides=None, warnings=None):
     """The dataset of a run's records (see the module text): `run` the
     description of the run the compiled module hands back, `conf` the
@@ -298,10 +357,13 @@ def build_dataset(records, run, conf, source, overrides=None, warnings=None):
         "cell": ("cell", np.arange(1, nx + 1), {"long_name": "cell number"}),
         "wall": ("wall", np.arange(1, nx + 2), {"long_name": "cell wall number (wall i is "
                                                 "the left edge of cell i)"}),
+        # The model's own alongshore axis, turned on the map by AZIMUTH: a
+        # coordinate of the model, not of the map (shoreline_easting and
+        # shoreline_northing are those).
         "x": ("cell", x, {"units": u["length"], "long_name": "x of the cell centre along "
-                          "the model x axis", "axis": "X"}),
+                          "the model x axis (not a map coordinate)"}),
         "x_wall": ("wall", x_wall, {"units": u["length"], "long_name": "x of the cell wall "
-                                    "along the model x axis"}),
+                                    "along the model x axis (not a map coordinate)"}),
     }
     slo = records["slo"]
     coords["time"] = ("time", _times(slo["dates"], slo.get("hours"), run["start_date"], julian),
@@ -312,7 +374,8 @@ def build_dataset(records, run, conf, source, overrides=None, warnings=None):
         rec = records.get(kind)
         if rec is None or len(rec["dates"]) != len(slo["dates"]):
             continue
-        data[name] = (("time", place), np.asarray(rec["values"], dtype=float))
+        values = np.asarray(rec["values"], dtype=float)
+        data[name] = (("time",), values[:, 0]) if place is None else (("time", place), values)
     y = data["shoreline"][1]
     data["shoreline_change"] = (("time", "cell"), y - y[:1])
 
@@ -344,10 +407,18 @@ def build_dataset(records, run, conf, source, overrides=None, warnings=None):
         for k, name in enumerate(("station_height", "station_period", "station_angle")):
             data[name] = (("wave_time", "station"), values[:, k::3])
 
-    frame = Frame(run["x0"], run["y0"], run["azimuth"])
-    e, nth = frame.to_map(np.broadcast_to(x, y.shape), y)
-    data["shoreline_easting"] = (("time", "cell"), e)
-    data["shoreline_northing"] = (("time", "cell"), nth)
+    frame = Frame(run["x0"], run["y0"], run["azimuth"], run.get("crs"))
+    crs = crs_of(frame.crs, u["length"]) if frame.crs else None
+    map_coords = _map_coordinates(frame, crs, x, y)
+    for name, values in map_coords.items():
+        coords[name] = (("time", "cell"), values, attrs[name])
+    if crs is not None:
+        data["crs"] = ((), np.int32(0))
+        attrs["crs"] = grid_mapping_attributes(crs, "coordinate reference system of the map "
+                                                    "coordinates")
+        attrs["crs_geographic"] = grid_mapping_attributes(
+            crs.geodetic_crs, "geographic system of the shoreline's longitude and latitude")
+        data["crs_geographic"] = ((), np.int32(0))
 
     data["dx"] = (("cell",), np.asarray(run["dx"], dtype=float))
     data["regional_contour"] = (("cell",), np.asarray(run["regional_contour"], dtype=float))
@@ -363,6 +434,7 @@ def build_dataset(records, run, conf, source, overrides=None, warnings=None):
     data.update(_structure_data(run, x_wall))
 
     ds = xr.Dataset({k: (v[0], v[1], attrs[k]) for k, v in data.items()}, coords=coords)
+    _refer_to_the_map(ds, crs is not None)
     if not julian:
         # Dates on which the model's calendar is the standard one.
         for name in ("time", "report_time", "wave_time"):
@@ -392,6 +464,8 @@ def build_dataset(records, run, conf, source, overrides=None, warnings=None):
         "frame_azimuth": frame.azimuth,
         "configuration": text,
     }
+    if frame.crs is not None:
+        ds.attrs["frame_crs"] = frame.crs
     if overrides is not None and overrides.replaced:
         ds.attrs["replaced_keys"] = " ".join(overrides.replaced)
     if warnings is not None:
@@ -427,23 +501,25 @@ def find_config(print_path):
     return None
 
 
-def set_up(config, workdir=None):
+def set_up(config, workdir=None, overrides=None):
     """The set-up of configuration file `config` (file names relative to
-    `workdir`, by default its folder): the Configuration the reader took
-    and the description of the run (grid, units, dates, stations,
-    structures), without a step. RunError when the set-up stops."""
+    `workdir`, by default its folder), with `overrides` read after it: the
+    Configuration the reader took and the description of the run (grid,
+    units, dates, stations, structures), without a step. RunError when the
+    set-up stops."""
     from . import _core
-    from .config import configuration_of
+    from .config import configuration_of, overrides_of
     from .running import configuration_bytes, raise_for
+    extra = overrides_of(overrides)
     path, text = configuration_bytes(config)
     base = os.path.abspath(os.fspath(workdir)) if workdir is not None else os.path.dirname(path)
-    result = _core.run(path, text, base, False, "", [], True, None)
+    result = _core.run(path, text, base, False, extra.lines, extra.replaced, True, None)
     if result["status"] != 0:
         raise_for(result)
     return configuration_of(result["read"], path, text, base), result["run"]
 
 
-def open_run(prefix, config=None, workdir=None):
+def open_run(prefix, config=None, workdir=None, crs=None):
     """The files of a console run (prefix: the print file name without .prt,
     or the print file itself) as the dataset `run` returns (without the
     breaking waves and the extremes of the run, which no column file
@@ -451,7 +527,8 @@ def open_run(prefix, config=None, workdir=None):
     frame, stations and structures from the model's own set-up of the
     run's configuration: `config`, or the .cfg next to the print file whose
     PRFILE names it (file names relative to `workdir`, by default the
-    configuration's folder)."""
+    configuration's folder). `crs` places the map coordinates in a
+    coordinate reference system as `run` does."""
     prefix = os.fspath(prefix)
     if prefix.endswith(".prt"):
         prefix = prefix[:-4]
@@ -466,9 +543,12 @@ def open_run(prefix, config=None, workdir=None):
             raise FileNotFoundError(
                 "no configuration beside %s names it as its PRFILE: give the run's "
                 "configuration (config=..., or --config)" % print_path)
-    conf, run = set_up(config, workdir)
+    from .config import overrides_of
+    from .running import with_crs
+    extra = overrides_of(with_crs(None, crs))
+    conf, run = set_up(config, workdir, extra)
     nx = records["slo"]["values"].shape[1]
     if nx != int(run["nx"]):
         raise ValueError("%s has %d cells, the run of %s %d: not the configuration of this run"
                          % (prefix + ".slo", nx, config, int(run["nx"])))
-    return build_dataset(records, run, conf, "shoalix.open_run")
+    return build_dataset(records, run, conf, "shoalix.open_run", extra)

@@ -102,9 +102,18 @@ def pack(config: str | os.PathLike, workdir: str | os.PathLike | None = None,
 
 
 def _cut(ds, variables):
+    """The variables asked for; the coordinates of each record (the map
+    coordinates of the shoreline) only when asked for by name."""
     if variables is not None:
         ds = ds[list(variables)]
+        ds = ds.drop_vars([c for c in _record_coords(ds) if c not in variables])
     return ds.load()
+
+
+def _record_coords(ds) -> list[str]:
+    """The coordinates that are not dimensions and hold a value for each
+    record: each member has its own."""
+    return [c for c in ds.coords if c not in ds.dims and "time" in ds[c].dims]
 
 
 def run_packed(payload: dict, overrides=None, variables: Sequence[str] | None = None):
@@ -136,10 +145,13 @@ def _members_list(members) -> list[dict]:
 
 
 class _Progress:
-    """A line on standard error counting the members that finished."""
+    """A line on standard error counting the members that finished, redrawn
+    in place: only when standard error is a terminal (a log file would
+    fill with its redraws)."""
 
     def __init__(self, total: int, on: bool):
-        self.total, self.done, self.on = total, 0, on
+        self.total, self.done = total, 0
+        self.on = on and _is_terminal(sys.stderr)
 
     def step(self):
         self.done += 1
@@ -148,6 +160,13 @@ class _Progress:
                   flush=True)
             if self.done == self.total:
                 print(file=sys.stderr)
+
+
+def _is_terminal(stream) -> bool:
+    try:
+        return stream.isatty()
+    except (AttributeError, ValueError):
+        return False
 
 
 def _in_threads(config, workdir, members: list[dict], variables, progress: bool):
@@ -222,6 +241,13 @@ def _stack(results, members: list[dict]) -> xr.Dataset:
     instants. Members with different record counts (another end date, say)
     are joined on time, with gaps where a member has no record."""
     good = [ds for ds, _, _ in results if ds is not None]
+    # Coordinates of each record (the map coordinates, the record times)
+    # differ from member to member: stacked as variables, then made
+    # coordinates again.
+    per_member = _record_coords(good[0]) if good else []
+    good = [ds.reset_coords(per_member) for ds in good]
+    results = [(None if ds is None else ds.reset_coords(per_member), e, w)
+               for ds, e, w in results]
     if good:
         times = [ds["time"].values for ds in good]
         same = all(np.array_equal(t, times[0]) for t in times)
@@ -237,8 +263,11 @@ def _stack(results, members: list[dict]) -> xr.Dataset:
             if by_record:
                 ds = ds.assign_coords(time=times[0])
             parts.append(ds)
+        if by_record:
+            parts = [ds.reset_coords("record_time") for ds in parts]
         ens = xr.concat(parts, dim="member", join="outer", combine_attrs="override",
                         coords="minimal", compat="override")
+        ens = ens.set_coords(per_member + (["record_time"] if by_record else []))
         if by_record:
             ens["record_time"].attrs["long_name"] = "instant of each member's record"
     else:
@@ -330,11 +359,13 @@ def quantiles(ens: xr.Dataset, q: Iterable[float] = (0.05, 0.5, 0.95)) -> xr.Dat
 
 
 def plot_envelope(ens: xr.Dataset, transects=None, q: Sequence[float] = (0.05, 0.5, 0.95),
-                  variable: str = "shoreline", time=-1):
+                  variable: str = "shoreline", time=-1, columns: int = 2):
     """The shoreline envelope of an ensemble: in plan at one record (the
     last by default) with the band between the outer quantiles and the
-    median, and, given transects, the same through time at each of them.
-    Returns the figure."""
+    median, and, given transects, the same through time at each of them,
+    one panel a transect (``columns`` to a row). Returns the figure."""
+    import math
+
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -347,16 +378,18 @@ def plot_envelope(ens: xr.Dataset, transects=None, q: Sequence[float] = (0.05, 0
     x = ens["x"].values
     units = shore.attrs.get("units", "")
     n_tr = 0 if transects is None else len(transects)
-    fig, axes = plt.subplots(1 + (1 if n_tr else 0), 1, figsize=(9, 4.2 + (3.2 if n_tr else 0)),
-                             squeeze=False)
-    ax = axes[0, 0]
+    cols = max(1, min(columns, n_tr))
+    rows = math.ceil(n_tr / cols) if n_tr else 0
+    fig = plt.figure(figsize=(max(9.0, 4.6 * cols), 4.2 + 2.6 * rows))
+    grid = fig.add_gridspec(1 + rows, cols, height_ratios=[1.6] + [1.0] * rows)
+    ax = fig.add_subplot(grid[0, :])
     ax.fill_between(x, band.sel(quantile=lo_q), band.sel(quantile=hi_q), color="tab:blue",
                     alpha=0.25, lw=0, label=f"{lo_q:g}-{hi_q:g} quantiles")
     ax.plot(x, band.sel(quantile=mid_q), color="tab:blue", label=f"{mid_q:g} quantile")
     ax.plot(x, shore.isel(member=0, time=0), color="0.4", lw=0.8, ls="--", label="initial")
     stamp = str(at["time"].values)[:10]
     ax.set_title(f"Shoreline envelope of {ran.sizes['member']} members on {stamp}")
-    ax.set_xlabel(f"x ({units})")
+    ax.set_xlabel(f"x along the model axis ({units})")
     ax.set_ylabel(f"shoreline position ({units})")
     ax.legend(fontsize=8)
     ax.grid(alpha=0.3)
@@ -365,16 +398,28 @@ def plot_envelope(ens: xr.Dataset, transects=None, q: Sequence[float] = (0.05, 0
         series = xr.concat([at_transects(ran.isel(member=i), transects)
                             for i in range(ran.sizes["member"])], dim="member")
         qs = series.quantile([lo_q, mid_q, hi_q], dim="member", skipna=True)
-        ax2 = axes[1, 0]
+        first = None
         for k, name in enumerate(series["transect"].values):
-            colour = f"C{k % 10}"
+            panel = fig.add_subplot(grid[1 + k // cols, k % cols], sharex=first)
+            first = first or panel
             s = qs.sel(transect=name)
-            ax2.fill_between(series["time"].values, s.sel(quantile=lo_q), s.sel(quantile=hi_q),
-                             color=colour, alpha=0.2, lw=0)
-            ax2.plot(series["time"].values, s.sel(quantile=mid_q), color=colour, label=str(name))
-        ax2.set_ylabel(f"position along transect ({units})")
-        ax2.set_title("At the transects: median and band")
-        ax2.legend(fontsize=7, ncol=min(5, n_tr))
-        ax2.grid(alpha=0.3)
+            panel.fill_between(series["time"].values, s.sel(quantile=lo_q), s.sel(quantile=hi_q),
+                               color="tab:blue", alpha=0.25, lw=0,
+                               label=f"{lo_q:g}-{hi_q:g} quantiles")
+            panel.plot(series["time"].values, s.sel(quantile=mid_q), color="tab:blue",
+                       label=f"{mid_q:g} quantile")
+            panel.set_title(f"transect {name}", fontsize=9)
+            panel.set_ylabel(f"along transect ({units})", fontsize=8)
+            panel.tick_params(labelsize=8)
+            panel.grid(alpha=0.3)
+            if k == 0:
+                panel.legend(fontsize=7)
+            # Dates under the lowest panel of each column only.
+            if k + cols < n_tr:
+                panel.tick_params(labelbottom=False)
+            else:
+                for label in panel.get_xticklabels():
+                    label.set_rotation(30)
+                    label.set_horizontalalignment("right")
     fig.tight_layout()
     return fig

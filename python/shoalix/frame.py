@@ -7,30 +7,42 @@ clockwise from north). The y axis, seaward, points along AZIMUTH - 90: to
 the left of the x axis, so (x, y) turn like (easting, northing). With
 AZIMUTH 90 the x axis points east, x is the easting and y the northing
 less Y0; with AZIMUTH 0 the x axis points north and the sea lies west.
-Map coordinates are in the run's length unit.
+Map coordinates are in the run's length unit. The configuration's CRS key
+(an extension) names the coordinate reference system they belong to; the
+model keeps it as text and the frame carries it (see shoalix.geo).
 """
 import math
 
 import numpy as np
 
 
-
 class Frame:
     """x0, y0: the map point (easting, northing) of x = x0 on the x axis;
-    azimuth: compass bearing of the x axis, degrees."""
+    azimuth: compass bearing of the x axis, degrees; crs: the coordinate
+    reference system of the map coordinates as the CRS key gives it (an
+    EPSG code or WKT), or None."""
 
-    def __init__(self, x0=0.0, y0=0.0, azimuth=0.0):
+    def __init__(self, x0=0.0, y0=0.0, azimuth=0.0, crs=None):
         self.x0 = float(x0)
         self.y0 = float(y0)
         self.azimuth = float(azimuth)
+        self.crs = str(crs).strip() if crs is not None and str(crs).strip() else None
 
     def __repr__(self):
-        return "Frame(x0=%r, y0=%r, azimuth=%r)" % (self.x0, self.y0, self.azimuth)
+        crs = "" if self.crs is None else ", crs=%r" % self.crs
+        return "Frame(x0=%r, y0=%r, azimuth=%r%s)" % (self.x0, self.y0, self.azimuth, crs)
+
+    @property
+    def placed(self):
+        """True when the configuration places the run on a map: a northing
+        Y0, an AZIMUTH or a CRS given (X0 alone is the model's own x of
+        cell 1's left edge)."""
+        return self.y0 != 0.0 or self.azimuth != 0.0 or self.crs is not None
 
     @classmethod
     def from_text(cls, text):
         """The frame of configuration text (str or bytes), as the model's
-        reader takes X0, Y0 and AZIMUTH from it."""
+        reader takes X0, Y0, AZIMUTH and CRS from it."""
         from .config import read_config
         return read_config(text=text).frame
 
@@ -43,7 +55,8 @@ class Frame:
     @classmethod
     def from_dataset(cls, ds):
         """The frame a dataset of `run` or `open_run` carries."""
-        return cls(ds.attrs["frame_x0"], ds.attrs["frame_y0"], ds.attrs["frame_azimuth"])
+        return cls(ds.attrs["frame_x0"], ds.attrs["frame_y0"], ds.attrs["frame_azimuth"],
+                   ds.attrs.get("frame_crs"))
 
     def _axes(self):
         a = math.radians(self.azimuth)

@@ -29,6 +29,9 @@ with a note.
                  angles by height class
   breaking.png   breaking wave height and angle along the coast: mean over
                  the run and the last record
+  map.png        a run placed on a map (Y0, AZIMUTH or CRS): the shorelines,
+                 the model's x axis and the structures in easting and
+                 northing at one scale
 """
 
 import collections
@@ -164,11 +167,13 @@ Shape = collections.namedtuple("Shape", "kind geometry x y label")
 
 class Axis:
     """Alongshore coordinates of walls (the left edges of the cells) and
-    cell centres, from the x of the walls."""
+    cell centres, from the x of the walls; `frame` (a Frame) says what x is
+    on the map."""
 
-    def __init__(self, x_wall, units):
+    def __init__(self, x_wall, units, frame=None):
         self.edges = np.asarray(x_wall, dtype=float)
         self.units = units
+        self.frame = frame
 
     def wall(self, i):
         """x of wall i (1-based), the left edge of cell i."""
@@ -187,7 +192,16 @@ class Axis:
 
     @property
     def label(self):
-        return "alongshore distance x (%s)" % self.units
+        """What x is: the alongshore distance of a run not placed on a map;
+        on a map the easting where the x axis points east, else the
+        position along the turned model axis (map.png shows the map)."""
+        f = self.frame
+        if f is None or not f.placed:
+            return "alongshore distance x (%s)" % self.units
+        if f.azimuth % 360.0 == 90.0:
+            return "easting (%s): the model x axis points east" % self.units
+        return "x along the model axis (%s; at bearing %g° on the map, see map.png)" % (
+            self.units, f.azimuth)
 
 
 def _values(ds, name):
@@ -207,8 +221,12 @@ def seawall_shapes(ds, axis):
         while k < len(y) and np.isfinite(y[k]):
             k += 1
         cells = np.arange(first + 1, k + 1)
-        out.append(Shape("seawall", "line", np.array([axis.cell(i) for i in cells]),
-                         y[first:k], "seawall, cells %d-%d" % (cells[0], cells[-1])))
+        # From the left wall of its first cell to the right wall of its last,
+        # through the cell centres.
+        xs = [axis.wall(cells[0])] + [axis.cell(i) for i in cells] + [axis.wall(cells[-1] + 1)]
+        ys = np.concatenate([[y[first]], y[first:k], [y[k - 1]]])
+        out.append(Shape("seawall", "line", np.array(xs), ys,
+                         "seawall, cells %d-%d" % (cells[0], cells[-1])))
     return out
 
 
@@ -406,7 +424,9 @@ class Run:
         self.start_date = int(ds.attrs["start_date"])
         self.start = _day_number(*_ymd(self.start_date))
         self.end = _day_number(*_ymd(int(ds.attrs["end_date"])))
-        self.axis = Axis(ds["x_wall"].values, self.units)
+        from .frame import Frame
+        self.frame = Frame.from_dataset(ds) if "frame_x0" in ds.attrs else None
+        self.axis = Axis(ds["x_wall"].values, self.units, self.frame)
         self.nx = ds.sizes["cell"]
         self.days = record_days(ds["time"].values)
         self.shapes = structure_shapes(ds, self.axis)
@@ -759,8 +779,80 @@ def figure_breaking(run):
     return fig
 
 
+def figure_map(run):
+    """The run on the map (a run placed by Y0, AZIMUTH or CRS): initial,
+    yearly and final shorelines, the model's x axis, the structures, in
+    easting and northing at one scale."""
+    import matplotlib.ticker
+    if run.frame is None or not run.frame.placed:
+        return None
+    plt = _pyplot()
+    ds = run.ds
+    frame = run.frame
+    x = ds["x"].values
+    fig, ax = plt.subplots(figsize=(11, 8.5))
+    curves, _how = shoreline_curves(run)
+    cmap = plt.get_cmap("viridis")
+    yearly = [c for c in curves if c[2] == "yearly"]
+    for label, y, kind in curves:
+        e, n = frame.to_map(x, across_inlets(y, x, run.shapes))
+        if kind == "initial":
+            ax.plot(e, n, color="k", lw=1.4, ls="--", label=label, zorder=3)
+        elif kind == "final":
+            ax.plot(e, n, color="tab:red", lw=1.7, label=label, zorder=3)
+        else:
+            k = [c[0] for c in yearly].index(label)
+            ax.plot(e, n, color=cmap((k + 1) / (len(yearly) + 1)), lw=0.9, label=label)
+    # The model's x axis, cell 1 at its start, an arrow toward increasing x.
+    ends = run.axis.edges[[0, -1]]
+    e, n = frame.to_map(ends, np.zeros(2))
+    ax.annotate("", xy=(e[1], n[1]), xytext=(e[0], n[0]),
+                arrowprops=dict(arrowstyle="->", color="0.45", lw=1.0))
+    ax.plot([], [], color="0.45", lw=1.0, label="model x axis (y = 0), toward higher x")
+    ax.annotate("cell 1", (e[0], n[0]), xytext=(4, 4), textcoords="offset points", fontsize=8,
+                color="0.35")
+    named = set()
+    for sh in run.shapes:
+        style = STRUCTURE_STYLE[sh.kind]
+        label = style["legend"] if sh.kind not in named else None
+        if sh.geometry == "stem":
+            # groins from the x axis, which their tips are measured from
+            se, sn = frame.to_map([sh.x[0], sh.x[0]], [0.0, sh.y[0]])
+        elif sh.geometry == "line":
+            se, sn = frame.to_map(sh.x, sh.y)
+        else:
+            continue
+        named.add(sh.kind)
+        ax.plot(se, sn, color=style["color"], lw=style["lw"], ls=style.get("ls", "-"),
+                solid_capstyle="butt", label=label, zorder=4)
+    ax.set_aspect("equal", adjustable="datalim")
+    fmt = matplotlib.ticker.StrMethodFormatter("{x:,.0f}")
+    ax.xaxis.set_major_formatter(fmt)
+    ax.yaxis.set_major_formatter(fmt)
+    ax.set_xlabel("easting (%s)" % run.units)
+    ax.set_ylabel("northing (%s)" % run.units)
+    where = "On the map"
+    if frame.crs is not None:
+        from .geo import crs_of
+        crs = crs_of(frame.crs)
+        code = crs.to_epsg()
+        where += ", %s%s" % (crs.name, " (EPSG:%d)" % code if code else "")
+    # The map is narrower than the other figures: the title on two lines.
+    ax.set_title("%s\n%s" % (run.title, where) if run.title
+                 else where, fontsize=11)
+    ax.grid(alpha=0.3)
+    # North, in the upper right corner.
+    ax.annotate("N", xy=(0.96, 0.97), xytext=(0.96, 0.87), xycoords="axes fraction",
+                textcoords="axes fraction", ha="center", va="top", fontsize=10,
+                arrowprops=dict(arrowstyle="-|>", color="k", lw=1.2))
+    ax.legend(fontsize=8, loc="upper left", bbox_to_anchor=(1.01, 1.0))
+    fig.tight_layout()
+    return fig
+
+
 FIGURES = [
     ("shoreline.png", figure_shoreline),
+    ("map.png", figure_map),
     ("transport.png", figure_transport),
     ("timestack.png", figure_timestack),
     ("volume.png", figure_volume),

@@ -117,7 +117,17 @@ def configuration_bytes(config):
         return path, f.read()
 
 
-def run(config, overrides=None, workdir=None, files=False):
+def with_crs(overrides, crs):
+    """`overrides` with a CRS line after them for `crs` (an EPSG code, a WKT
+    or a pyproj CRS, checked here; None adds none)."""
+    if crs is None:
+        return overrides
+    from .config import _items
+    from .geo import crs_text
+    return _items(overrides) + [("CRS", crs_text(crs))]
+
+
+def run(config, overrides=None, workdir=None, files=False, crs=None):
     """Runs the model on configuration file `config` and returns its
     records as an xarray.Dataset.
 
@@ -131,6 +141,9 @@ def run(config, overrides=None, workdir=None, files=False):
     files: False writes nothing to disk and formats no output text; True
         writes the print file and column files as the console program would
         (relative to workdir).
+    crs: the coordinate reference system of the map coordinates (X0, Y0):
+        an EPSG code (32630, "EPSG:32630"), a WKT or a pyproj CRS; read as
+        a CRS line after the overrides, so it replaces the configuration's.
 
     A run that stops raises RunError with the program's message; one that
     misses an input file InputFileNotFoundError (a FileNotFoundError too)
@@ -138,6 +151,7 @@ def run(config, overrides=None, workdir=None, files=False):
     ShoalixWarning and kept in ds.attrs["warnings"]. Ctrl-C stops the run
     within a fraction of a second (KeyboardInterrupt). The run releases the
     GIL: runs in several threads go on side by side."""
+    overrides = with_crs(overrides, crs)
     overrides_of(overrides)  # an unknown key raises before anything is read
     path, text = configuration_bytes(config)
     base = os.path.abspath(os.fspath(workdir)) if workdir is not None else os.path.dirname(path)
@@ -146,7 +160,7 @@ def run(config, overrides=None, workdir=None, files=False):
     return ds
 
 
-def run_text(text, workdir, overrides=None, files=False, name="shoalix.cfg"):
+def run_text(text, workdir, overrides=None, files=False, name="shoalix.cfg", crs=None):
     """Runs the model on configuration `text` (str or bytes) whose files are
     named relative to `workdir`; `name` is the name messages give it. The
     same as `run` otherwise (for tasks that carry the configuration with
@@ -154,6 +168,6 @@ def run_text(text, workdir, overrides=None, files=False, name="shoalix.cfg"):
     if isinstance(text, str):
         text = text.encode()
     base = os.path.abspath(os.fspath(workdir))
-    ds, found = run_model(os.path.join(base, name), text, base, files, overrides)
+    ds, found = run_model(os.path.join(base, name), text, base, files, with_crs(overrides, crs))
     warn_of(found)
     return ds

@@ -144,9 +144,10 @@ def test_member_order_and_variables_do_not_change_results(cluster, twin_case):
     y = forward["shoreline"].values
     np.testing.assert_allclose(q["shoreline"].sel(quantile=0.0).values, y.min(axis=0))
     np.testing.assert_allclose(q["shoreline"].sel(quantile=1.0).values, y.max(axis=0))
-    fig = shoalix.plot_envelope(forward, transects=shoalix.read_transects(
-        config.parent / "transects.csv"))
-    assert len(fig.axes) == 2
+    transects = shoalix.read_transects(config.parent / "transects.csv")
+    fig = shoalix.plot_envelope(forward, transects=transects)
+    # The plan view and one panel per transect.
+    assert [ax.get_title() for ax in fig.axes[1:]] == ["transect %s" % t for t in transects.index]
 
 
 def test_ctrl_c_cancels_the_tasks_of_an_ensemble(cluster, tmp_path):

@@ -118,10 +118,12 @@ def test_structures_stand_where_the_dataset_puts_them():
     for s in plot.structure_shapes(summary_dataset()):
         by_kind.setdefault(s.kind, []).append(s)
     wall1, wall2 = by_kind["seawall"]
-    # cells 1..4 at their centres 105, 115, 135, 155, the line as the run set it up
-    np.testing.assert_allclose(wall1.x, [105, 115, 135, 155])
-    np.testing.assert_allclose(wall1.y, [140, 146, 164, 170])
-    np.testing.assert_allclose(wall2.y, [150] * 4)
+    # cells 1..4 at their centres 105, 115, 135, 155, the line as the run set it up,
+    # held level to the outer walls of its cells (100 and 160): a seawall of
+    # one cell is a line as wide as the cell
+    np.testing.assert_allclose(wall1.x, [100, 105, 115, 135, 155, 160])
+    np.testing.assert_allclose(wall1.y, [140, 140, 146, 164, 170, 170])
+    np.testing.assert_allclose(wall2.y, [150] * 6)
     assert wall2.label == "seawall, cells 13-16"
     assert [(s.x[0], s.y[0]) for s in by_kind["groin"]] == [(120, 250)]
     assert [(s.x[0], s.y[0]) for s in by_kind["diffracting groin"]] == [(230, 240.5)]

@@ -107,6 +107,7 @@ py::dict reading(const Model& m) {
   frame["x0"] = static_cast<double>(m.cfg.X0);
   frame["y0"] = static_cast<double>(m.cfg.Y0);
   frame["azimuth"] = static_cast<double>(m.cfg.AZIMUTH);
+  frame["crs"] = m.cfg.CRS;
   py::dict d;
   d["keys"] = keys;
   d["files"] = files;
@@ -135,6 +136,7 @@ py::dict run_description(const Model& m, bool finished) {
   d["x0"] = static_cast<double>(c.X0);
   d["y0"] = static_cast<double>(c.Y0);
   d["azimuth"] = static_cast<double>(c.AZIMUTH);
+  d["crs"] = c.CRS;
   d["start_date"] = c.SIMDATS;
   d["end_date"] = date_at(o, o.TEND);
   d["run_hours"] = hours_of_ticks(o.TEND);

@@ -597,6 +597,10 @@ const std::vector<ConfigKey> kKeys = {
     EXTENSION_KEY("SLRSLOPE", Real, "hybrid", "0.0", l.real(l.m.hyb.SLRSLOPE)),
     EXTENSION_KEY("TRENDRATE", RealList, "hybrid", "all 0", trend_rate(l)),
     EXTENSION_KEY("ITRENDRATEEND", IntegerList, "hybrid", "all 0", l.integer_list(l.m.hyb.ITRENDNE)),
+
+    // Extension: the coordinate reference system of the map coordinates, kept
+    // as text for the programs that place the run on a map.
+    EXTENSION_KEY("CRS", Text, "map", "none", l.m.cfg.CRS = std::string(l.value())),
 };
 
 #undef FILE_KEY

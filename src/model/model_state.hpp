@@ -198,6 +198,9 @@ struct A2Cfg {
                            // (not used by the computation: it places the run on a map)
   float AZIMUTH = 0.0f;    // orientation of the x axis, degrees
   float AZIMREF = 0.0f;    // shore-normal reference angle AZIMUTH - 90, degrees
+  std::string CRS;         // coordinate reference system of the map coordinates (X0, Y0), as
+                           // given: an EPSG code or WKT; empty when none is given (not used
+                           // by the computation: programs that place the run on a map read it)
   float DT = 0.0f;         // time step, hours (of the current step once the run is set up)
   float DTSAVE = 0.0f;     // interval of the snapshot records, hours
   int SIMDATS = 0;         // start date YYYYMMDD
