@@ -219,20 +219,26 @@ void wall_transports(Model& m, int last_wall) {
   }
 }
 
-// Lateral boundaries. A boundary wall without a groin makes its cell move
-// by exactly the boundary advance of the step (0 for a pinned beach); a
-// groin on the boundary wall keeps the transport the groin let through.
-void lateral_boundaries(Model& m) {
-  const A2Cfg& c = m.cfg;
+// The lateral boundaries without a groin on their wall, with the advance
+// of their end cell in the step (0 for a pinned beach). A groin on the
+// boundary wall (a gated end) keeps the transport the groin let through.
+FreeEnds free_ends(const Model& m) {
   const A2Spd& s = m.spd;
+  FreeEnds ends;
+  ends.left = !(s.NGR > 0 && s.IXGR(1) == 1);
+  ends.right = !(s.NGR > 0 && s.IXGR(s.NGR) == m.cfg.NX + 1);
+  ends.RL = m.cfg.RLMOV;
+  ends.RR = m.cfg.RRMOV;
+  return ends;
+}
+
+// Lateral boundaries: a free end wall makes its cell move by exactly the
+// boundary advance of the step.
+void lateral_boundaries(Model& m, const FreeEnds& ends) {
+  const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
-  const int NX = c.NX;
-  const bool left_free = !(s.NGR > 0 && s.IXGR(1) == 1);
-  const bool right_free = !(s.NGR > 0 && s.IXGR(s.NGR) == NX + 1);
-  const float RL = c.RLMOV;
-  const float RR = c.RRMOV;
-  if (left_free) o.Q(1) = o.Q(2) + RL * c.DX(1) / o.DD(1);
-  if (right_free) o.Q(NX + 1) = o.Q(NX) - RR * c.DX(NX) / o.DD(NX);
+  if (ends.left) o.Q(1) = ends.left_wall(o.Q, c.DX, o.DD);
+  if (ends.right) o.Q(c.NX + 1) = ends.right_wall(o.Q, c.DX, o.DD, c.NX);
 }
 
 // An inlet side takes sediment only when the neighbouring wall outside it
@@ -405,14 +411,15 @@ void TRANSE(Model& m) {
 
   step_factors(m, DTS);
   wall_transports(m, last_wall);
-  lateral_boundaries(m);
+  const FreeEnds ends = free_ends(m);
+  lateral_boundaries(m, ends);
   if (s.INLETS == 1) {
     if (s.IDREDG == 1) apply_dredging(m);
     inlet_intake_walls(m);
   }
   // The shoreline before the transport moves it.
   for (int i = 1; i <= NX; ++i) o.YOLD(i) = o.Y(i);
-  YSEXP(o.DD, NX, o.QQ, o.Q, o.YS, o.Y, c.DX, s.LINL);
+  YSEXP(o.DD, NX, o.QQ, o.Q, o.YS, o.Y, c.DX, s.LINL, ends);
   breakwater_groups(m);
   // The inlets take what crossed their walls once the seawalls and the
   // breakwater lees have set it, and release onto the shoreline.
