@@ -89,15 +89,16 @@ void series_of_the_step(Model& m) {
 }
 
 // A step without transport: the shoreline moves by the sources only, and
-// in a calm step by the boundary movement as well.
+// in a calm step a moving end by its advance as well, booked as transport
+// through its end wall.
 void step_without_transport(Model& m, bool calm) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   for (int i = 1; i <= c.NX; ++i)
     o.Y(i) += static_cast<double>(c.DT) * 3600.0 * o.QQ(i) / (c.DCLOS(i) + c.ABH(i));
   if (!calm) return;
-  o.Y(1) += c.RLMOV;
-  o.Y(c.NX) += c.RRMOV;
+  const EndTransport ends = move_ends_without_waves(m);
+  book_end_transport(m, ends.left, ends.right);
 }
 
 // Snapshot records of the state at time t, dated `date`; the shoreline

@@ -401,6 +401,26 @@ void update_kap2n(Model& m) {
   for (int i = 1; i <= c.NX + 1; ++i) c.KAP2N(i) = c.K2N(i) / (o.SLOPE * 8.0f * c.CKAP1);
 }
 
+EndTransport move_ends_without_waves(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const FreeEnds ends = free_ends(m);
+  const float DTS = c.DT * 3600.0f;
+  // Cell j advanced by `advance`, held on its seawall when it retreats;
+  // returns the transport through the end wall that brought the change,
+  // as a rate over the step, toward cell j.
+  auto move = [&](int j, float advance) {
+    double dy = advance;
+    if (dy < 0.0 && o.Y(j) + dy < o.YS(j)) dy = std::min(0.0, o.YS(j) - o.Y(j));
+    o.Y(j) += dy;
+    return static_cast<float>(dy * c.DX(j) * (c.DCLOS(j) + c.ABH(j)) / DTS);
+  };
+  EndTransport t;
+  if (ends.left && ends.RL != 0.0f) t.left = move(1, ends.RL);
+  if (ends.right && ends.RR != 0.0f) t.right = -move(c.NX, ends.RR);
+  return t;
+}
+
 void TRANSE(Model& m) {
   A2Cfg& c = m.cfg;
   A2Spd& s = m.spd;

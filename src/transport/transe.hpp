@@ -44,4 +44,19 @@ float gradient_term(const Model& m, int i, int last_wall);
 // DD, UM, VWAVE, VWIND, VL; the inlet state through INLET.
 void TRANSE(Model& m);
 
+// The transport through the two end walls in a step (m3/s, positive toward
+// higher cell numbers).
+struct EndTransport {
+  float left = 0.0f;   // through wall 1
+  float right = 0.0f;  // through wall NX+1
+};
+
+// A step without waves: a moving end still moves by its advance of the
+// step (RLMOV, RRMOV), and that movement is sand that came in or went out
+// through the end wall, as a free end wall carries it in a step with
+// waves. A seawall holds a retreating end cell on its line. Moves Y(1) and
+// Y(NX); returns the transport through the end walls that made the
+// movement, for the bookkeeping (0 at a pinned or gated end).
+EndTransport move_ends_without_waves(Model& m);
+
 }  // namespace shoalix
