@@ -647,6 +647,13 @@ const std::vector<Message> kMessages = {
     // Time loop: stability and the state.
     {Msg::Unstable, {"WARNING!  Solution is unstable.", "Check printable output file for details."},
      {}, nullptr, true},
+    // Said once, at the first unstable step of a run with a fixed step.
+    both(Msg::FixedStepOscillates,
+         {"NOTE. With the fixed time step DT of{0} h the results will oscillate.",
+          "      The stability parameter is{1} in step{2} (above 0.5): set DTADAPT: 1 for the",
+          "      adaptive time step, or a DT of at most{3} h for the waves of that step (a stormier",
+          "      step needs less)."},
+         nullptr, false),
     {Msg::UnstableDetails, {},
      {" WARNING!  CALCULATION SCHEME UNSTABLE.", " STABILITY PARAMETER ={0}",
       " PLEASE CONSULT YOUR MANUAL.", "date is{1} wave date is{2}hours is{3}",

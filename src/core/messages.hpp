@@ -201,6 +201,7 @@ enum class Msg {
   MissingWaveSteps,
   // Time loop: stability and the state.
   Unstable,
+  FixedStepOscillates,
   UnstableDetails,
   ReducingDt,
   NewDt,

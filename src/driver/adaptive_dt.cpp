@@ -76,7 +76,15 @@ bool stability_and_adaptive_dt(Model& m) {
     }
   }
   if (unstable && write) report_instability(m, stabpar, reduce && o.DTTICKS > a.DTMINTICKS);
-  if (a.DTADAPT != 1) return false;
+  if (a.DTADAPT != 1) {
+    // A fixed step that is too long: once, what that does and how to fix
+    // it (the parameter grows in proportion to the step).
+    if (unstable && a.OSCNOTE == 0 && std::isfinite(stabpar)) {
+      report(m, Msg::FixedStepOscillates, {c.DT, stabpar, c.IT, c.DT * 0.5f / stabpar});
+      a.OSCNOTE = 1;
+    }
+    return false;
+  }
 
   if (reduce) {
     if (write)

@@ -298,6 +298,7 @@ struct TimeStepControl {
   long long NREPEATHIDDEN = 0;  // of those, the ones whose warnings were only counted
   int NDTDOWN = 0;          // reductions of the time step so far
   int NDTUP = 0;            // increases of the time step so far
+  int OSCNOTE = 0;          // 1 once a fixed step has been said to make the results oscillate
 };
 
 // Sediment budget definitions, returned by the configuration reader.

@@ -1,11 +1,12 @@
 // Whole runs of short coasts whose lateral ends, seawalls beside them,
 // transport coefficients in segments and wave stations once made a coast
-// and its mirror image differ, or created sand. Every layout runs as drawn
-// and as its mirror image (cell j <-> NX+1-j, wall w <-> NX+2-w, wave
-// angles negated, left and right swapped): both end with status 0, their
-// final shorelines mirror each other, the sand of the whole grid balances
-// against the drift through the end walls, and a pinned end cell never
-// moves.
+// and its mirror image differ, created sand or ran unstable. Every layout
+// runs as drawn and as its mirror image (cell j <-> NX+1-j, wall w <->
+// NX+2-w, wave angles negated, left and right swapped): both end with
+// status 0, their final shorelines mirror each other and are free of the
+// cell-to-cell oscillation of an unstable scheme, the sand of the whole
+// grid balances against the drift through the end walls, and a pinned end
+// cell never moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +60,9 @@ struct Layout {
   std::vector<double> k1 = {0.5};
   std::vector<int> k1_ends;  // last cell of each K1 segment but the last
   double k2 = 0.0;
+  // Largest kink |y(j-1) - 2 y(j) + y(j+1)| of the final shoreline away
+  // from the ends, m: an unstable scheme leaves a sawtooth.
+  double kink = 1.0;
 };
 
 void PrintTo(const Layout& l, std::ostream* out) { *out << l.name; }
@@ -139,9 +143,9 @@ double imbalance(const Model& m) {
   return o.VOLTOT - (o.VNTOTCUM(1) - o.VNTOTCUM(m.cfg.NX + 1));
 }
 
-class Ends : public ::testing::TestWithParam<Layout> {};
+class MirrorRuns : public ::testing::TestWithParam<Layout> {};
 
-TEST_P(Ends, MirrorImagesAgreeAndSandBalances) {
+TEST_P(MirrorRuns, AgreeAreSmoothAndBalanceTheirSand) {
   const Layout& l = GetParam();
   test::TempDir da, db;
   const test::Result a = test::run_config(write_layout(da, l, false), l.nx);
@@ -150,6 +154,12 @@ TEST_P(Ends, MirrorImagesAgreeAndSandBalances) {
   ASSERT_EQ(b.status, 0) << b.console;
   const double moved = test::expect_mirrored(a, b, l.shore, 0.01);
   EXPECT_GT(moved, 1.0);  // the waves did move the shoreline
+  for (const test::Result* r : {&a, &b}) {
+    for (int j = 3; j <= l.nx - 2; ++j) {
+      const auto y = [&](int c) { return r->y[static_cast<std::size_t>(c - 1)]; };
+      EXPECT_LT(std::fabs(y(j - 1) - 2.0 * y(j) + y(j + 1)), l.kink) << "cell " << j;
+    }
+  }
   for (const test::Result* r : {&a, &b}) {
     const Model& m = *r->model;
     const double crossed = std::fabs(m.oth.VNTOTCUM(1)) + std::fabs(m.oth.VNTOTCUM(l.nx + 1));
@@ -205,6 +215,7 @@ Layout gated_right_end_with_a_seawall_on_its_last_cells() {
   l.right.groin_p = 0.2;
   l.right.groiny = 50.0;
   l.seawalls = {{37, 40, curved(37), curved(40)}};
+  l.kink = 5.0;
   return l;
 }
 
@@ -216,6 +227,7 @@ Layout moving_right_end_with_a_seawall_on_its_last_cells() {
   l.right.type = 3;
   l.right.movy = -0.4;
   l.seawalls = {{38, 40, curved(38) - 0.5, curved(40) - 0.5}};
+  l.kink = 5.0;
   return l;
 }
 
@@ -225,10 +237,11 @@ Layout seawall_at_the_shoreline_beside_a_pinned_end() {
   l.shore = curved;
   l.stations = {{20, oblique}};
   l.seawalls = {{2, 5, curved(2), curved(5)}};
+  l.kink = 5.0;
   return l;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, Ends,
+INSTANTIATE_TEST_SUITE_P(Layouts, MirrorRuns,
                          ::testing::Values(moving_left_end_through_calm_steps(),
                                            gated_right_end_with_a_seawall_on_its_last_cells(),
                                            moving_right_end_with_a_seawall_on_its_last_cells(),
