@@ -101,13 +101,14 @@ std::string write_layout(const test::TempDir& d, const Layout& l, bool mirrored)
   }
   cfg << "HAMP: 1\nTHETAAMP: 1\nD50: 0.25\nDCLOS: 8\nBERMHT: 2\nK2: " << number(l.k2)
       << "\nPRWARN: F\n";
-  // K1 in segments: the values in the other order, each segment's cells
-  // mirrored.
+  // K1 in segments: the values in the other order. K1 acts on walls, and a
+  // segment ending at e holds walls up to e: its mirror image holds walls
+  // from NX+2-e, so the mirrored segment before it ends at NX+1-e.
   std::vector<double> k1 = l.k1;
   std::vector<int> ends = l.k1_ends;
   if (mirrored) {
     std::reverse(k1.begin(), k1.end());
-    for (int& e : ends) e = nx - e;
+    for (int& e : ends) e = nx + 1 - e;
     std::reverse(ends.begin(), ends.end());
   }
   cfg << "K1:";
@@ -241,11 +242,28 @@ Layout seawall_at_the_shoreline_beside_a_pinned_end() {
   return l;
 }
 
+// K1 in two segments under a uniform wave: every wall has the same waves,
+// so the time step must suit the stronger segment, on either side of the
+// coast. A bump of the beach in the stronger segment spreads; a step too
+// long for that segment would leave a growing sawtooth there.
+Layout k1_segments() {
+  Layout l;
+  l.name = "k1_segments";
+  l.days = 3;
+  l.dt = 1.0;
+  l.shore = [](int j) { return 150.0 + 10.0 * std::exp(-0.1 * (j - 30) * (j - 30)); };
+  l.stations = {{20, [](int) { return Wave{1.5, 8.0, 0.0}; }}};
+  l.k1 = {0.4, 0.8};
+  l.k1_ends = {20};
+  return l;
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, MirrorRuns,
                          ::testing::Values(moving_left_end_through_calm_steps(),
                                            gated_right_end_with_a_seawall_on_its_last_cells(),
                                            moving_right_end_with_a_seawall_on_its_last_cells(),
-                                           seawall_at_the_shoreline_beside_a_pinned_end()),
+                                           seawall_at_the_shoreline_beside_a_pinned_end(),
+                                           k1_segments()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
