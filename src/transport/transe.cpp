@@ -59,8 +59,8 @@ void step_factors(Model& m, float DTS) {
 // so the compiler takes several walls at a time.
 struct WallTransportInputs {
   const float *K1N, *K2N, *KAP1N, *UM, *CGTOT, *VTIDE, *VWIND, *sin_alpha, *cos_alpha, *hb_15, *G,
-      *DXW;
-  float GAMMA, GRAV, slope, root;
+      *DXW, *slope;
+  float GAMMA, GRAV, root;
 };
 void wave_driven_transport(int n, const WallTransportInputs& in, float* __restrict VWAVE,
                            float* __restrict VL, float* __restrict Q) {
@@ -76,11 +76,12 @@ void wave_driven_transport(int n, const WallTransportInputs& in, float* __restri
   const float* __restrict hb_15 = in.hb_15;
   const float* __restrict G = in.G;
   const float* __restrict DXW = in.DXW;
-  const float GAMMA = in.GAMMA, GRAV = in.GRAV, slope = in.slope, root = in.root;
+  const float* __restrict slope = in.slope;
+  const float GAMMA = in.GAMMA, GRAV = in.GRAV, root = in.root;
   for (int j = 0; j < n; ++j) {
     const float K1B = K1N[j] / 2.7f;
     VWAVE[j] = (K1N[j] / K1B) * UM[j] * sin_alpha[j] -
-               (K2N[j] / K1B) * UM[j] * 4.0f / GAMMA / GRAV / DXW[j] * 0.5f * G[j] / slope;
+               (K2N[j] / K1B) * UM[j] * 4.0f / GAMMA / GRAV / DXW[j] * 0.5f * G[j] / slope[j];
     VL[j] = VWAVE[j] + VTIDE[j] + VWIND[j];
     Q[j] = hb_15[j] * CGTOT[j] * 4.0f * KAP1N[j] / K1N[j] * K1B * cos_alpha[j] * VL[j] * root;
   }
@@ -109,7 +110,7 @@ void wall_transports_before_limits(Model& m, int first, int last, float root) {
                         {&c.K1N(first), &c.K2N(first), &c.KAP1N(first), &o.UM(first),
                          &o.CGTOT(first), &m.tid.VTIDE(first), &o.VWIND(first), &o.WORK2(first),
                          &o.WORK3(first), &o.WORK1(first), &o.WORK4(first), &o.WORK5(first),
-                         c.GAMMA, c.GRAV, o.SLOPE, root},
+                         &o.SLOPE(first), c.GAMMA, c.GRAV, root},
                         &o.VWAVE(first), &o.VL(first), &o.Q(first));
   for (int i = first; i <= last; ++i) {
     if (c.K1N(i) != 0.0f) continue;
@@ -119,7 +120,7 @@ void wall_transports_before_limits(Model& m, int first, int last, float root) {
     o.VWAVE(i) = 0.0f;
     o.VL(i) = m.tid.VTIDE(i) + o.VWIND(i);
     o.Q(i) = -hb_15 * o.CGTOT(i) * 4.0f / (16.0f * c.CKAP1) * cos_alpha * c.K2N(i) * o.UM(i) *
-             4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / o.SLOPE * root;
+             4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / o.SLOPE(i) * root;
   }
 }
 
@@ -397,8 +398,11 @@ void setup_transport_constants(Model& m) {
 void update_kap2n(Model& m) {
   A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
-  o.SLOPE = std::sqrt(c.APROF * c.APROF * c.APROF / o.DLTZ(1));
-  for (int i = 1; i <= c.NX + 1; ++i) c.KAP2N(i) = c.K2N(i) / (o.SLOPE * 8.0f * c.CKAP1);
+  const float a3 = c.APROF * c.APROF * c.APROF;
+  for (int i = 1; i <= c.NX + 1; ++i) {
+    o.SLOPE(i) = std::sqrt(a3 / o.DLTZ(i));
+    c.KAP2N(i) = c.K2N(i) / (o.SLOPE(i) * 8.0f * c.CKAP1);
+  }
 }
 
 EndTransport move_ends_without_waves(Model& m) {

@@ -10,10 +10,11 @@ struct Model;
 // (16 CKAP1) for walls 1..NX+1.
 void setup_transport_constants(Model& m);
 
-// Transport coefficient of the alongshore gradient term for the step: the
-// mean nearshore slope SLOPE = sqrt(APROF^3/DLTZ(1)) (stored in m.oth.SLOPE)
-// and KAP2N(i) = K2N(i)/(SLOPE*8*CKAP1) for walls 1..NX+1. Called in every
-// step with waves, after the breaking waves and before STABIL.
+// Transport coefficient of the alongshore gradient term for the step: at
+// every wall 1..NX+1 the mean nearshore slope SLOPE(i) =
+// sqrt(APROF^3/DLTZ(i)) of the wall's own reference wave (DLTZ its closure
+// depth) and KAP2N(i) = K2N(i)/(SLOPE(i)*8*CKAP1). Called in every step
+// with waves, after the balance check and before STABIL.
 void update_kap2n(Model& m);
 
 // The alongshore gradient term G at wall i (2..NX) from UM of the step: the

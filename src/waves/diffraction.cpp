@@ -9,6 +9,7 @@
 #include "waves/snell.hpp"
 #include "waves/sparam.hpp"
 #include "waves/transform.hpp"
+#include "waves/wave_input.hpp"
 #include "waves/wave_kernels.hpp"
 #include "waves/window.hpp"
 
@@ -127,7 +128,6 @@ void tip_waves(Model& m) {
   for (int t = 1; t <= s.NTP; ++t)
     if (s.IXTP(t) >= 1 && s.IBURYTP(t) != 1) d.NOSTRUCT = 0;
   if (d.NOSTRUCT == 1) return;
-  const float cg0 = m.cfg.GRAV / (2.0f * o.OMEGA);
   for (int t = 1; t <= s.NTP; ++t) {
     const int c = s.IXTP(t);
     if (c < 1) continue;
@@ -139,12 +139,20 @@ void tip_waves(Model& m) {
       d.TIPCG(t) = d.TIPCG(t - 1);
     } else {
       const float h = s.DTP(t);
+      // The offshore wave of the tip's wall, that of the stations serving
+      // it: none when it heads out to sea.
+      const float omega = 2.0f * m.cfg.PI / x.TRF(c);
+      const float akdeep = omega * omega / m.cfg.GRAV;
+      const float cg0 = m.cfg.GRAV / (2.0f * omega);
+      const bool out_to_sea = heads_out_to_sea(m, c);
+      const float h0 = out_to_sea ? 0.0f : x.HRF(c);
+      const float theta0 = out_to_sea ? 0.0f : x.ZOFFW(c) * m.cfg.PI / 180.0f;
       // From deep water to a tip beyond the reference depth, else from the
       // reference point.
       const SnellResult w =
-          h > x.DRF(c) ? SNELL(o.AKDEEP, m.osw.HOFF, o.THETA0, cg0, o.ZOC(c), h, o.OMEGA, o.AKDEEP)
-                       : SNELL(x.KRF(c), x.HRF(c), x.ZRF(c), x.CGRF(c), o.ZOC(c), h, o.OMEGA,
-                               o.AKDEEP);
+          h > x.DRF(c) ? SNELL(akdeep, h0, theta0, cg0, o.ZOC(c), h, omega, akdeep)
+                       : SNELL(x.KRF(c), h0, out_to_sea ? 0.0f : x.ZRF(c), x.CGRF(c), o.ZOC(c), h,
+                               omega, akdeep);
       // A wave within rounding of normal incidence at the tip is normal:
       // the rules of a tip decide by the sign of its angle, and rounding
       // must not decide differently for a coast and its mirror image.

@@ -60,6 +60,7 @@ struct Layout {
   std::vector<double> k1 = {0.5};
   std::vector<int> k1_ends;  // last cell of each K1 segment but the last
   double k2 = 0.0;
+  double thetadel = 0.0;  // angle added to every wave, degrees
   // Largest kink |y(j-1) - 2 y(j) + y(j+1)| of the final shoreline away
   // from the ends, m: an unstable scheme leaves a sawtooth.
   double kink = 1.0;
@@ -99,8 +100,8 @@ std::string write_layout(const test::TempDir& d, const Layout& l, bool mirrored)
     cfg << "WAVEID: " << cell(stations[s].cell) << " 10.0 " << records << " "
         << d.write("w" + std::to_string(s + 1) + ".dat", text) << "\n";
   }
-  cfg << "HAMP: 1\nTHETAAMP: 1\nD50: 0.25\nDCLOS: 8\nBERMHT: 2\nK2: " << number(l.k2)
-      << "\nPRWARN: F\n";
+  cfg << "HAMP: 1\nTHETAAMP: 1\nTHETADEL: " << number(mirrored ? -l.thetadel : l.thetadel)
+      << "\nD50: 0.25\nDCLOS: 8\nBERMHT: 2\nK2: " << number(l.k2) << "\nPRWARN: F\n";
   // K1 in segments: the values in the other order. K1 acts on walls, and a
   // segment ending at e holds walls up to e: its mirror image holds walls
   // from NX+2-e, so the mirrored segment before it ends at NX+1-e.
@@ -258,12 +259,40 @@ Layout k1_segments() {
   return l;
 }
 
+// Two wave stations of different heights, periods and angles, with the
+// height-gradient term acting: each wall takes the wave of the stations
+// that serve it, at its own place between them.
+Layout two_stations() {
+  Layout l;
+  l.name = "two_stations";
+  l.shore = curved;
+  l.stations = {{8, [](int k) { return Wave{1.4, 8.0, oblique(k).a}; }},
+                {30, [](int k) { return Wave{0.9, 5.5, 8.0 + 0.5 * oblique(k).a}; }}};
+  l.k2 = 0.3;
+  return l;
+}
+
+// One station's wave heads out to sea (beyond 90 degrees once THETADEL is
+// added) while the other's reaches the coast: only the walls that the first
+// serves are calm.
+Layout station_heading_out_to_sea() {
+  Layout l;
+  l.name = "station_heading_out_to_sea";
+  l.shore = curved;
+  l.stations = {{6, [](int k) { return Wave{1.0, 7.0, 86.0 + 2.0 * std::sin(0.5 * k)}; }},
+                {34, [](int k) { return Wave{1.3, 7.0, 6.0 + oblique(k).a}; }}};
+  l.thetadel = 6.0;
+  l.kink = 5.0;  // where the calm walls meet the others
+  return l;
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, MirrorRuns,
                          ::testing::Values(moving_left_end_through_calm_steps(),
                                            gated_right_end_with_a_seawall_on_its_last_cells(),
                                            moving_right_end_with_a_seawall_on_its_last_cells(),
                                            seawall_at_the_shoreline_beside_a_pinned_end(),
-                                           k1_segments()),
+                                           k1_segments(), two_stations(),
+                                           station_heading_out_to_sea()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
