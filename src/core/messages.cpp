@@ -731,6 +731,15 @@ const std::vector<Message> kMessages = {
       " THE DIFFRACTED WAVES HAVE GAINED ENERGY: THE RUN WOULD RUN AWAY.",
       " EXECUTION STOPPED DURING TIME STEP{5}"},
      "Breaking height beyond the waves at step {0}, date {1}, wall {2}", false},
+    {Msg::ShorelineRunsAway, {},
+     {" ERROR. THE SHORELINE RUNS AWAY AT CELL {2}: IT LIES {3} M {4} OF CELL {5}",
+      " (MORE THAN {6} CELL WIDTHS) AND THE TRANSPORT STILL CARRIES SAND TO IT.",
+      " TIME STEP {0}, DATE {1}. THE ONE-LINE MODEL NO LONGER HOLDS THERE.",
+      " REDUCE K2 (A HEIGHT-GRADIENT TERM STRONGER THAN K1 DRIVES SAND INTO THE SHADOW OF",
+      " A STRUCTURE FASTER THAN THE WAVES SPREAD IT), OR REVIEW THE STRUCTURES AND THE",
+      " WAVE ANGLES NEAR THAT CELL.",
+      " EXECUTION STOPPED DURING TIME STEP{7}"},
+     "Shoreline runs away at cell {2} in step {0}: reduce K2 (print file)", false},
 
     // Time loop: diffraction and breakwater transmission.
     {Msg::KdNotConverged, {}, {" ERROR IN \"KDGODA\".", " KD CALCULATION DID NOT CONVERGE"},

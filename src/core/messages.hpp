@@ -215,6 +215,7 @@ enum class Msg {
   TransportNotFinite,
   BreakingHeightNotFinite,
   BreakingHeightBeyond,
+  ShorelineRunsAway,
   // Time loop: diffraction and breakwater transmission.
   KdNotConverged,
   CrestNotSubmerged,

@@ -150,10 +150,13 @@ bool time_step(Model& m) {
   const bool transport = !calm && offshore_direction_ok(m) && transform_waves(m);
   // The diffraction did not converge: the loop stops here.
   if (m.dif.KDERROR == 1) return true;
+  // The stability parameter of the step as it is taken (0 without
+  // transport).
+  float stabpar = 0.0f;
   if (transport) {
     // The stability check settles the length of the step; the statistics
     // weigh the step's waves by it.
-    stability_and_adaptive_dt(m);
+    stabpar = stability_and_adaptive_dt(m);
     WAVSTA(m);
     groin_bypassing(m);
   }
@@ -174,6 +177,9 @@ bool time_step(Model& m) {
   if (m.hyb.on()) cross_shore_and_sea_level(m, offshore_direction_ok(m));
   compute_volume_change(m);
   check_state(m);
+  // A shoreline that runs away in a stable step: no step length cures it.
+  // (An unstable step oscillates, and says so.)
+  if (transport && stabpar <= 0.5f) check_runaway(m);
 
   // Records and reports describe the state at the end of the step, dated
   // NXTDAT.
