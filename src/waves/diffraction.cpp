@@ -744,7 +744,6 @@ void ZBREAK(Model& m, const WindowPass& win) {
   A2Dif& d = m.dif;
   A2Other& o = m.oth;
   const float gamma = m.cfg.GAMMA;
-  const float ak = o.AKDEEP;
   for (int i = win.i1; i <= win.i2; ++i) {
     if (o.HB(i) <= 0.01f) {
       o.HB(i) = 0.0f;
@@ -787,6 +786,9 @@ void ZBREAK(Model& m, const WindowPass& win) {
     float mz = o.ZSC(i);
     if (mz >= 900.0f) mz -= 999.0f;
     const float db = o.HB(i) / gamma;
+    // The deep-water wave number of the wall's own wave.
+    const float om = 2.0f * m.cfg.PI / m.xrw.TRF(i);
+    const float ak = om * om / m.cfg.GRAV;
     const float y = ak * db;
     const float kb = std::sqrt(ak * (y + 1.0f / dispersion_p(y)) / db);
     const bool held = s.LDG(i) == ldg::DIFFRACTING &&
@@ -800,7 +802,6 @@ void ZBREAK(Model& m, const WindowPass& win) {
 bool side_tip(Model& m, const WindowPass& win, int q, Side& sd) {
   const A2Spd& s = m.spd;
   const A2Dif& d = m.dif;
-  const A2Other& o = m.oth;
   const int p = q == 1 ? win.tip1 : win.tip2;
   sd.q = q;
   sd.p = p;
@@ -809,7 +810,8 @@ bool side_tip(Model& m, const WindowPass& win, int q, Side& sd) {
   if (sd.c >= 0) {
     sd.theta = d.TIPZ(p);
     sd.H = d.TIPH(p);
-    const SparamResult sp = SPARAM(sd.d, o.OMEGA);
+    // The spreading of the wave of the tip's own wall.
+    const SparamResult sp = SPARAM(sd.d, 2.0f * m.cfg.PI / m.xrw.TRF(std::max(sd.c, 1)));
     sd.smax = sp.SMAX;
     sd.smaxw = sp.SMAXW;
     sd.gtip = GTIP(m, sd.c, sd.H, sd.theta, s.YTP(p));
