@@ -54,6 +54,13 @@ structures whose mirror image or sand budget the model does not yet keep;
            inlet      an inlet with jetties on either or both mouths
            dredge     (with inlet) dredging events of its bodies
            normal     waves at exactly normal incidence
+           k1seg      K1 (and K2) in two segments
+           stations   two or three wave stations with their own waves
+           calm       calm records and waves heading out to sea (some
+                      beyond 90 degrees, some turned beyond it by THETADEL)
+           endwall    a seawall on the cells beside a grid end
+           moving     a moving end (LBCTYPE or RBCTYPE 3)
+           gate       a groin on a boundary wall that lets sand pass
   pending    (none: the model keeps every family)
 
 The test command runs the tested families only; once the model keeps the
@@ -75,7 +82,8 @@ import tempfile
 import time
 
 TESTED = ("groin", "dgroin", "fill", "bypass", "seawall", "boundary", "endgroin", "breakwater",
-          "tombolo", "tipgroin", "shared", "leesource", "inlet", "dredge", "normal")
+          "tombolo", "tipgroin", "shared", "leesource", "inlet", "dredge", "normal",
+          "k1seg", "stations", "calm", "endwall", "moving", "gate")
 PENDING = ()
 FAULTS = ("asymmetry", "imbalance", "one-sided", "stopped", "no budget")
 
@@ -99,6 +107,7 @@ class Layout:
         self.settings = []     # (key, value) of the coast
         self.items = []        # [(kind, [(key, value, role)])]; role: cell, wall, lr, ...
         self.families = set()  # families drawn
+        self.stations = []     # [(cell, records)] when the coast has several stations
 
 
 def date_of(day):
@@ -229,10 +238,14 @@ def draw_layout(seed, index, families):
     def want(name, p):
         return name in families and rnd.random() < p
 
+    # The coast's own families (ends, stations, coefficients, calm records)
+    # draw from a generator of their own.
+    ends = draw_coast_families(random.Random(seed * 1000003 + index + 7777777), L, families, occ)
+
     # Boundary groins make a closed coast on one or both ends.
-    if want("boundary", 0.3):
+    if want("boundary", 0.3) and ends:
         L.families.add("boundary")
-        for side in rnd.sample(("L", "R"), rnd.randint(1, 2)):
+        for side in rnd.sample(ends, rnd.randint(1, len(ends))):
             w = 1 if side == "L" else L.nx + 1
             items.append(("bgroin", [("IXNDG", w, "wall"),
                                      ("YNDG", f2(shore_at_wall(L, w) + 1000.0), ""),
@@ -342,6 +355,100 @@ def draw_layout(seed, index, families):
     return L
 
 
+def draw_coast_families(rnd, L, families, occ):
+    """The families of the coast itself: K1 in segments, several wave
+    stations, calm records and waves heading out to sea, seawalls beside the
+    grid ends, moving and gated ends. Returns the ends ("L", "R") left free
+    for the closed boundary groins."""
+    def want(name, p):
+        return name in families and rnd.random() < p
+
+    settings = dict(L.settings)
+    if want("k1seg", 0.3):
+        L.families.add("k1seg")
+        e = rnd.randint(3, L.nx - 3)
+        a, b = rnd.sample(("0.3", "0.5", "0.7", "0.9"), 2)
+        L.settings += [("K1", "%s %s" % (a, b)), ("IK1END", e)]
+        if settings["K2"] != "0" and rnd.random() < 0.5:
+            L.settings += [("K2", "%s %s" % (settings["K2"], rnd.choice(("0", "0.2", "0.5")))),
+                           ("IK2END", rnd.randint(3, L.nx - 3))]
+    if want("stations", 0.3):
+        L.families.add("stations")
+        n = rnd.randint(2, 3)
+        cells = sorted(rnd.sample(range(2, L.nx), n))
+        for c in cells:
+            scratch = Layout()
+            scratch.days = L.days
+            draw_waves(rnd, scratch, "normal" in L.families)
+            L.stations.append((c, scratch.waves))
+    if want("calm", 0.3):
+        L.families.add("calm")
+        for recs in [L.waves] + [r for _, r in L.stations]:
+            for k in range(len(recs)):
+                u = rnd.random()
+                d, t, h, p, a = recs[k]
+                if u < 0.05:
+                    recs[k] = (d, t, "0.05", p, a)
+                elif u < 0.12:
+                    sign = -1 if a.startswith("-") else 1
+                    recs[k] = (d, t, h, p, "%.1f" % (sign * rnd.uniform(84.0, 120.0)))
+        if rnd.random() < 0.5:
+            # Turns the waves of some walls beyond 90 degrees: they head
+            # out to sea while the others still reach the coast.
+            L.settings.append(("THETADEL", "%.1f" % (rnd.choice((-1, 1)) * rnd.uniform(3.0, 12.0))))
+    ends = ["L", "R"]
+    if want("moving", 0.25):
+        L.families.add("moving")
+        side = rnd.choice(ends)
+        ends.remove(side)
+        # An advance (or retreat) over the whole run, per day or per step.
+        per = rnd.choice((1, 2, 3))
+        size = {1: 30.0, 2: 2.0, 3: 0.3}[per]
+        L.items.append(("bc", [(side + "BCTYPE", 3, "lr"),
+                               (side + "MOVY", "%.2f" % rnd.uniform(-size, size), "lr"),
+                               (side + "MOVPER", per, "lr")]))
+    if want("gate", 0.25) and ends:
+        L.families.add("gate")
+        side = rnd.choice(ends)
+        ends.remove(side)
+        w = 1 if side == "L" else L.nx + 1
+        L.items.append(("bgroin", [("IXNDG", w, "wall"),
+                                   ("YNDG", f2(shore_at_wall(L, w) + rnd.uniform(20.0, 60.0)), ""),
+                                   ("PNDG", rnd.choice(("0", "0.2", "0.5")), "")]))
+        L.items.append(("bc", [(side + "BCTYPE", rnd.choice((1, 2)), "lr"),
+                               (side + "GROINY", "%.1f" % rnd.uniform(10.0, 60.0), "lr")]))
+    if want("endwall", 0.3):
+        L.families.add("endwall")
+        for side in rnd.sample(("L", "R"), rnd.randint(1, 2)):
+            n = rnd.randint(1, 4)
+            a, e = (1, n) if side == "L" else (L.nx - n + 1, L.nx)
+            occ.take(a, e + 1)
+            y1 = L.shore[a - 1] - rnd.choice((0.0, rnd.uniform(0.5, 8.0)))
+            # A wall of one cell has one position.
+            y2 = y1 if a == e else L.shore[e - 1] - rnd.choice((0.0, rnd.uniform(0.5, 8.0)))
+            L.items.append(("seawall", [("ISWBEG", a, "cell"), ("ISWEND", e, "cell"),
+                                        ("SWY1", f2(y1), ""), ("SWY2", f2(y2), "")]))
+    return ends
+
+
+def mirrored_settings(nx, settings):
+    """The coast's settings of the mirror image: segments of wall parameters
+    (K1, K2) in the other order, the segment before each mirrored end ending
+    at NX+1-e (a segment ending at e holds walls up to e); angle terms
+    negated."""
+    out = []
+    d = dict(settings)
+    for k, v in settings:
+        if k in ("K1", "K2") and ("I%sEND" % k) in d:
+            v = " ".join(reversed(str(v).split()))
+        elif k in ("IK1END", "IK2END"):
+            v = nx + 1 - int(v)
+        elif k == "THETADEL":
+            v = v[1:] if v.startswith("-") else "-" + v
+        out.append((k, v))
+    return out
+
+
 def fill_or_bypass(L, rnd, a, b, kind=None):
     kind = kind or rnd.choice(("fill", "bypass"))
     s = rnd.randint(0, L.days - 2)
@@ -362,7 +469,8 @@ SWAP_LR = {"IBYPL1": "IBYPR2", "IBYPL2": "IBYPR1", "IBYPR1": "IBYPL2", "IBYPR2":
            "VVSBL": "VVSBR", "VVSBR": "VVSBL", "VVSAL": "VVSAR", "VVSAR": "VVSAL",
            "VVSBQL": "VVSBQR", "VVSBQR": "VVSBQL", "VVSAQL": "VVSAQR", "VVSAQR": "VVSAQL",
            "YINLL": "YINLR", "YINLR": "YINLL", "JBCL": "JBCR", "JBCR": "JBCL",
-           "LBCTYPE": "RBCTYPE", "RBCTYPE": "LBCTYPE", "LGROINY": "RGROINY", "RGROINY": "LGROINY"}
+           "LBCTYPE": "RBCTYPE", "RBCTYPE": "LBCTYPE", "LGROINY": "RGROINY", "RGROINY": "LGROINY",
+           "LMOVY": "RMOVY", "RMOVY": "LMOVY", "LMOVPER": "RMOVPER", "RMOVPER": "LMOVPER"}
 # Pairs whose first and last swap: (first, last) -> mirrored as (last, first).
 RANGE_PAIRS = (("IINLS", "IINLE"), ("IBFS", "IBFE"), ("IBPS", "IBPE"), ("ISWBEG", "ISWEND"),
                ("SWY1", "SWY2"))
@@ -414,9 +522,13 @@ def mirror(L):
     M.shore = list(reversed(L.shore))
     M.waves = [(d, t, h, p, a if a in ("0.0",) else (a[1:] if a.startswith("-") else "-" + a))
                for d, t, h, p, a in L.waves]
-    M.settings = list(L.settings)
+    M.settings = mirrored_settings(L.nx, L.settings)
     M.items = [mirrored_item(L.nx, kind, keys) for kind, keys in L.items]
     M.families = L.families
+    M.stations = [(L.nx + 1 - c, [(d, t, h, p, a if a in ("0.0",) else
+                                   (a[1:] if a.startswith("-") else "-" + a))
+                                  for d, t, h, p, a in recs])
+                  for c, recs in reversed(L.stations)]
     return M
 
 
@@ -434,7 +546,14 @@ def values_file(title, values):
 def config_text(L):
     lines = ["SHOALIX:", "TITLE: mirror layout", "GENUNITS: (m)", "WAVUNITS: (m)",
              "INIFILE: shore.dat", "PRFILE: run.prt"]
-    lines += ["%s: %s" % kv for kv in L.settings]
+    for k, v in L.settings:
+        if L.stations and k == "NUMWAVES":
+            v = len(L.stations)
+        if L.stations and k == "WAVEID":
+            lines += ["WAVEID: %d 10.0 %d waves%d.dat" % (c, len(recs), n + 1)
+                      for n, (c, recs) in enumerate(L.stations)]
+            continue
+        lines.append("%s: %s" % (k, v))
     # Breakwaters in order along the grid, each with its own transmission;
     # the other items in order too (the reader sorts groins itself).
     for kind, keys in sorted(L.items, key=lambda it: (it[0] != "bc", position(*it))):
@@ -454,6 +573,9 @@ def write_case(folder, L):
         f.write(values_file("mirror layout shoreline", L.shore))
     with open(os.path.join(folder, "waves.dat"), "w") as f:
         f.write("".join("%s %s %s %s %s\n" % r for r in L.waves))
+    for n, (_, recs) in enumerate(L.stations):
+        with open(os.path.join(folder, "waves%d.dat" % (n + 1)), "w") as f:
+            f.write("".join("%s %s %s %s %s\n" % r for r in recs))
 
 
 NUM = r"([-+0-9.eE]+)"
