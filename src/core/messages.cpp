@@ -740,6 +740,15 @@ const std::vector<Message> kMessages = {
       " WAVE ANGLES NEAR THAT CELL.",
       " EXECUTION STOPPED DURING TIME STEP{7}"},
      "Shoreline runs away at cell {2} in step {0}: reduce K2 (print file)", false},
+    // The same after steps that were unstable with a fixed time step.
+    {Msg::ShorelineOscillatesAway, {},
+     {" ERROR. THE SHORELINE RUNS AWAY AT CELL {2}: IT LIES {3} M {4} OF CELL {5}",
+      " (MORE THAN {6} CELL WIDTHS) AND THE TRANSPORT STILL CARRIES SAND TO IT.",
+      " TIME STEP {0}, DATE {1}. EARLIER STEPS WERE UNSTABLE WITH THE FIXED TIME STEP,",
+      " AND THE SHORELINE HAS BEEN OSCILLATING FROM CELL TO CELL SINCE.",
+      " SET DTADAPT: 1 FOR THE ADAPTIVE TIME STEP, OR SHORTEN DT.",
+      " EXECUTION STOPPED DURING TIME STEP{7}"},
+     "Shoreline runs away at cell {2} in step {0}: set DTADAPT 1 or shorten DT", false},
 
     // Time loop: diffraction and breakwater transmission.
     {Msg::KdNotConverged, {}, {" ERROR IN \"KDGODA\".", " KD CALCULATION DID NOT CONVERGE"},

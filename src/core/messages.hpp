@@ -216,6 +216,7 @@ enum class Msg {
   BreakingHeightNotFinite,
   BreakingHeightBeyond,
   ShorelineRunsAway,
+  ShorelineOscillatesAway,
   // Time loop: diffraction and breakwater transmission.
   KdNotConverged,
   CrestNotSubmerged,

@@ -84,7 +84,9 @@ void check_runaway(Model& m) {
     const int seaward = step > 0.0 ? r : l, other = step > 0.0 ? l : r;
     char metres[32];
     std::snprintf(metres, sizeof metres, "%.1f", std::fabs(step));
-    stop(m, Msg::ShorelineRunsAway,
+    // After unstable steps of a fixed time step the oscillation they left
+    // is what runs away.
+    stop(m, m.adapt.OSCNOTE == 1 ? Msg::ShorelineOscillatesAway : Msg::ShorelineRunsAway,
          {std::to_string(c.IT), std::to_string(c.NXTDAT), std::to_string(seaward), metres,
           "SEAWARD", std::to_string(other), std::to_string(static_cast<int>(RUNAWAY_STEP)), c.IT});
   }

@@ -43,7 +43,8 @@ void check_state(Model& m);
 // of a structure. A wall is free unless a groin stands on it, a breakwater,
 // an inlet or a seawall that holds its cell lies beside it, or it is the
 // wall next to a moving end; there steps are made by the structure or the
-// boundary. The message names the cell, the step and what to change.
+// boundary. The message names the cell, the step and what to change: K2,
+// or, after steps that were unstable with a fixed time step, the step.
 void check_runaway(Model& m);
 
 }  // namespace shoalix

@@ -390,6 +390,14 @@ TEST(StateGuard, RunawayIsASteepFreeWallWithSandMovingUpTheStep) {
     EXPECT_EQ(o.stopped, !k.message.empty());
     EXPECT_EQ(o.error, k.message);
   }
+  // After unstable steps of a fixed time step the advice is the step.
+  test::SetUpModel f(coast);
+  for (int step = 1; step <= 7; ++step) begin_step(f.m);
+  f.m.oth.Y(5) = 360.0;
+  f.m.oth.Q(5) = 0.1f;
+  f.m.adapt.OSCNOTE = 1;
+  const auto o = test::capture(f.m, f.console, [](Model& mm) { check_runaway(mm); });
+  EXPECT_EQ(o.error, "ERROR: Shoreline runs away at cell 5 in step 7: set DTADAPT 1 or shorten DT");
 }
 
 // A 3 m wave at 10 degrees on two diffracting groins with K2 well above K1:
