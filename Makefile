@@ -7,7 +7,7 @@
 JOBS ?= 2
 
 # Debian packages of the Python package (shoalix), its tests and the plots.
-PY_DEBS = python3-numpy python3-xarray python3-netcdf4 python3-pandas python3-pytest \
+PY_DEBS = python3-numpy python3-xarray python3-netcdf4 python3-cftime python3-pandas python3-pytest \
           python3-scipy python3-dask python3-distributed \
           python3-matplotlib pybind11-dev python3-dev
 
@@ -30,7 +30,8 @@ example: deps
 	./tools/run_example.sh build/release/shoalix
 
 # Makes `import shoalix` work in Debian's /usr/bin/python3 from any folder:
-# a .pth file in its site-packages names build/release/python.
+# a .pth file in its site-packages names this checkout's build/release/python
+# (one file for the machine: replacing another checkout's says so, loudly).
 python: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/release -j $(JOBS) --target _core

@@ -1,8 +1,10 @@
 // The folders of src/ depend downwards only:
 //
-//   app, bindings -> driver -> input, waves, transport, inlets, output -> model -> core
+//   app, bindings -> driver -> input, waves, transport, inlets, output -> structures -> model -> core
 //
-// (bindings, the compiled Python module, stands beside app on the top floor.)
+// (bindings, the compiled Python module, stands beside app on the top floor;
+// structures, the states of the structures against the shoreline, lies
+// below the subsystems that read them.)
 // A file may include headers of its own folder and of the folders below
 // it. The subsystem folders (input, waves, transport, inlets, output) stand
 // side by side: one includes another only where the table below allows it,
@@ -27,9 +29,9 @@ namespace fs = std::filesystem;
 
 // Level of each folder; a higher level may include a lower one.
 const std::map<std::string, int> kLevels = {
-    {"core", 0},      {"model", 1},  {"input", 2}, {"waves", 2}, {"transport", 2},
-    {"inlets", 2},    {"output", 2}, {"driver", 3}, {"app", 4},
-    {"bindings", 4},
+    {"core", 0},   {"model", 1},      {"structures", 2}, {"input", 3}, {"waves", 3},
+    {"transport", 3}, {"inlets", 3}, {"output", 3},     {"driver", 4}, {"app", 5},
+    {"bindings", 5},
 };
 
 // One-way includes between subsystems at the same level: the transport
@@ -112,6 +114,9 @@ TEST(Layering, RulesOfTheTable) {
       {"core", "model", false},       {"input", "driver", false},
       {"waves", "plots", false},      {"bindings", "driver", true},
       {"driver", "bindings", false},  {"app", "bindings", false},
+      {"waves", "structures", true},  {"driver", "structures", true},
+      {"structures", "model", true},  {"structures", "waves", false},
+      {"structures", "transport", false}, {"model", "structures", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(include_fault(c.from, c.to).empty(), c.allowed) << c.from << " -> " << c.to;

@@ -7,7 +7,13 @@
 # to the package's files in python/shoalix/. A file shoalix.pth in the first
 # site-packages folder of /usr/bin/python3 (/usr/local/lib/python3.X/
 # dist-packages) names BUILD_DIR/python, so `import shoalix` works from any
-# folder and follows every later build. Then checks the import from /.
+# folder and follows every later build of this checkout. There is one such
+# file for the whole machine: when it named another build (another
+# checkout), this says so loudly, naming both. Then checks the import from /
+# (without PYTHONPATH) and that it finds this build.
+#
+# SHOALIX_SITE_PACKAGES names another folder for the .pth file (the tests
+# use a folder of their own).
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 64; }
 DIR="$(cd "$1" && pwd)/python"
@@ -15,7 +21,31 @@ if ! ls "$DIR"/shoalix/_core*.so >/dev/null 2>&1; then
   echo "install_python: no compiled module in $DIR/shoalix (build the _core target)" >&2
   exit 1
 fi
-SITE="$(/usr/bin/python3 -c 'import site; print(site.getsitepackages()[0])')"
+SITE="${SHOALIX_SITE_PACKAGES:-$(/usr/bin/python3 -c 'import site; print(site.getsitepackages()[0])')}"
+PTH="$SITE/shoalix.pth"
 mkdir -p "$SITE"
-echo "$DIR" > "$SITE/shoalix.pth"
-cd / && /usr/bin/python3 -c "import shoalix; print('shoalix', shoalix.__version__, 'for', __import__('sys').executable, 'from', shoalix.__path__[0])"
+if [ -f "$PTH" ]; then
+  OLD="$(head -n 1 "$PTH")"
+  if [ "$OLD" != "$DIR" ]; then
+    {
+      echo "install_python: ****************************************************************"
+      echo "install_python: $PTH named another build:"
+      echo "install_python:     $OLD"
+      echo "install_python: it now names this one:"
+      echo "install_python:     $DIR"
+      echo "install_python: every /usr/bin/python3 on this machine imports shoalix from here on"
+      echo "install_python: ('make python' in the other checkout points it back)."
+      echo "install_python: ****************************************************************"
+    } >&2
+  fi
+fi
+echo "$DIR" > "$PTH"
+cd / && env -u PYTHONPATH /usr/bin/python3 - "$SITE" "$DIR" <<'EOF'
+import os, site, sys
+site.addsitedir(sys.argv[1])
+import shoalix
+found = os.path.dirname(shoalix.__path__[0])
+print("shoalix", shoalix.__version__, "for", sys.executable, "from", shoalix.__path__[0])
+if os.path.realpath(found) != os.path.realpath(sys.argv[2]):
+    sys.exit("install_python: another shoalix comes first on the path: %s" % found)
+EOF

@@ -54,14 +54,37 @@ structures whose mirror image or sand budget the model does not yet keep;
            inlet      an inlet with jetties on either or both mouths
            dredge     (with inlet) dredging events of its bodies
            normal     waves at exactly normal incidence
-           k1seg      K1 (and K2) in two segments
-           stations   two or three wave stations with their own waves
-           calm       calm records and waves heading out to sea (some
-                      beyond 90 degrees, some turned beyond it by THETADEL)
-           endwall    a seawall on the cells beside a grid end
+           closegroins two diffracting groins 1 to 3 walls apart (1 apart
+                      is rejected at input, by both images)
+           bothtips   (with breakwater) diffracting groins on both tips
+           shorttip   (with breakwater) a tip groin short of the line
+           fulltrans  (with breakwater) a breakwater of transmission 1
+           computedkt (with breakwater) transmission computed from the
+                      wave and a water-level series (crest-width or
+                      rubble-mound formula, which may reach 1 or more)
+           closebw    two breakwaters 1 or 2 cells apart
+           dboundary  a diffracting groin on a boundary wall (a gated end)
+           twoinlets  (with inlet) a second inlet; inlets of 1 to 3 cells
+  pending    families whose mirror or budget waits for mends beside the
+           diffraction (the stability of K1 segments and of the gradient
+           term, the wave of the station that serves a wall, the sand of a
+           moving end):
            moving     a moving end (LBCTYPE or RBCTYPE 3)
-           gate       a groin on a boundary wall that lets sand pass
-  pending    (none: the model keeps every family)
+           gated      a gated end with a short boundary groin
+           calm       records whose waves head out to sea, and calm ones;
+                      some coasts turned by THETADEL so that the waves of
+                      some walls head out to sea while others reach it
+           storm      storms up to 4.5 m
+           steep      offshore angles beyond 55 degrees
+           k1seg      K1 in two segments, some with K2 in two as well
+           stations   two or three wave stations
+           seawallline a seawall on the shoreline itself
+           endseawall a seawall on the cells beside a grid end
+
+Rows. Besides the drawn layouts, the test runs the fixed layouts of
+tests/cases/mirror_rows/ (ROWS below; each folder holds drawn/ and mirror/,
+or one case): the minimal layouts of faults found before, each a row that
+keeps its fault mended. PENDING_ROWS are run by --rows all only.
 
 The test command runs the tested families only; once the model keeps the
 mirror and the budget of a pending family, move it from PENDING to TESTED.
@@ -83,11 +106,43 @@ import time
 
 TESTED = ("groin", "dgroin", "fill", "bypass", "seawall", "boundary", "endgroin", "breakwater",
           "tombolo", "tipgroin", "shared", "leesource", "inlet", "dredge", "normal",
-          "k1seg", "stations", "calm", "endwall", "moving", "gate")
-PENDING = ()
+          "closegroins", "bothtips", "shorttip", "fulltrans", "computedkt", "closebw",
+          "dboundary", "twoinlets")
+PENDING = ("moving", "gated", "calm", "storm", "steep", "k1seg", "stations", "seawallline",
+           "endseawall")
+# Fixed layouts (folders of tests/cases/mirror_rows/) and what each keeps.
+ROWS = {
+    "A1_two_dgroins_one_cell_apart": "the wall between two groins takes neither groin's wave",
+    "A1_two_dgroins_one_cell_apart_straight": "the same on a straight coast",
+    "A2_short_dgroin_on_bw_tip": "a groin short of the line on a first tip and on an end tip",
+    "A3_dgroins_on_both_bw_tips": "groins on both tips of a breakwater",
+    "A3_dgroins_on_both_bw_tips_straight": "the same on a straight coast",
+    "A4_bw_trandb_1": "a breakwater of transmission 1 acts as none",
+    "A4_bw_trandb_1_straight": "the same on a straight coast",
+    "D1_dgroin_wall1_trandb1": "a groin on wall 1 beside a breakwater of transmission 1",
+    "F2_groins_on_both_tips_tombolo": "groins on both tips of a breakwater with a tombolo",
+    "F3_groins_on_both_tips_close_breakwaters": "the same beside a second breakwater",
+}
+PENDING_ROWS = {
+    "A5_two_bws_one_cell_apart_k2": "breakwaters one cell apart under a strong gradient term",
+    "A7_seawall_next_to_pinned_end": "a seawall on the shoreline beside a pinned end",
+    "B1_k1_segments_stability": "K1 in segments",
+    "B1b_k1_segments_inlet_jetty_fill": "K1 in segments with an inlet, jetty and fill",
+    "B2_two_wave_stations": "two wave stations",
+    "C1_moving_boundary_calm_steps": "a moving end through calm steps",
+    "C2_gated_right_end_seawall": "a seawall beside a gated end",
+    "C3_moving_right_end_seawall": "a seawall beside a moving end",
+    "E1_runaway_two_dgroins_k2": "a runaway beside two diffracting groins",
+    "F1_full_transmission_groin_by_closed_end": "a breakwater of transmission 1 with a groin on "
+                                                "the third wall from a closed end",
+    "F4_short_tip_groin_on_end_tip": "a groin short of the line on a breakwater's end tip beside "
+                                     "an inlet and a closed end",
+}
+STOPPING_ROWS = {}
 FAULTS = ("asymmetry", "imbalance", "one-sided", "stopped", "no budget")
 
 CONFIG = "case.cfg"
+ROWS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "cases", "mirror_rows")
 STEP_HOURS = 3
 
 
@@ -107,7 +162,8 @@ class Layout:
         self.settings = []     # (key, value) of the coast
         self.items = []        # [(kind, [(key, value, role)])]; role: cell, wall, lr, ...
         self.families = set()  # families drawn
-        self.stations = []     # [(cell, records)] when the coast has several stations
+        self.stations = []     # further wave stations: (cell, records)
+        self.wl = ""           # water-level records, when a breakwater computes its transmission
 
 
 def date_of(day):
@@ -120,11 +176,14 @@ def date_of(day):
     return "2001%02d%02d" % (m + 1, day + 1)
 
 
-def draw_waves(rnd, layout, normal):
+def draw_waves(rnd, layout, normal, calm=False, storm_top=0.0, steep=False):
     """Three-hourly records over the run and a day more: a slowly varying
-    oblique wave with a storm, or a constant wave at normal incidence."""
+    oblique wave with a storm, or a constant wave at normal incidence; with
+    `calm` some records head out to sea or have no height, `storm_top` the
+    storm's largest height, `steep` angles up to 80 degrees."""
     n = (layout.days + 1) * 24 // STEP_HOURS + 1
-    mean = rnd.choice((-1, 1)) * rnd.uniform(5.0, 35.0)
+    limit = 80.0 if steep else 55.0
+    mean = rnd.choice((-1, 1)) * rnd.uniform(5.0, 60.0 if steep else 35.0)
     h0 = rnd.uniform(0.6, 1.4)
     storm = rnd.randrange(n)
     recs = []
@@ -132,13 +191,20 @@ def draw_waves(rnd, layout, normal):
     for k in range(n):
         hours = k * STEP_HOURS
         bump = 1.0 + 0.8 * max(0.0, 1.0 - abs(k - storm) / 8.0)
+        if storm_top:
+            bump = 1.0 + (storm_top / h0 - 1.0) * max(0.0, 1.0 - abs(k - storm) / 8.0)
         h = h0 * bump * rnd.uniform(0.9, 1.1)
-        t = 4.0 + 2.2 * h + rnd.uniform(-0.3, 0.3)
-        angle = max(-55.0, min(55.0, 0.8 * angle + 0.2 * mean + rnd.uniform(-6.0, 6.0)))
+        t = 4.0 + 2.2 * min(h, 2.5) + rnd.uniform(-0.3, 0.3)
+        angle = max(-limit, min(limit, 0.8 * angle + 0.2 * mean + rnd.uniform(-6.0, 6.0)))
         a = 0.0 if normal else angle
+        if calm and rnd.random() < 0.15:
+            if rnd.random() < 0.5:
+                h = 0.0
+            else:
+                a = rnd.choice((-1, 1)) * rnd.uniform(95.0, 170.0)
         recs.append((date_of(hours // 24), "%02d00" % (hours % 24), "%.2f" % h, "%.1f" % t,
                      "%.1f" % a))
-    layout.waves = recs
+    return recs
 
 
 class Occupancy:
@@ -219,7 +285,18 @@ def draw_layout(seed, index, families):
     normal = "normal" in families and rnd.random() < 0.15
     if normal:
         L.families.add("normal")
-    draw_waves(rnd, L, normal)
+    calm = "calm" in families and rnd.random() < 0.3
+    storm_top = rnd.uniform(3.0, 4.5) if "storm" in families and rnd.random() < 0.3 else 0.0
+    steep = "steep" in families and rnd.random() < 0.3
+    for name, on in (("calm", calm), ("storm", storm_top), ("steep", steep)):
+        if on:
+            L.families.add(name)
+    L.waves = draw_waves(rnd, L, normal, calm, storm_top, steep)
+    if "stations" in families and rnd.random() < 0.3:
+        L.families.add("stations")
+        cells = rnd.sample([c for c in range(1, L.nx + 1) if c != (L.nx + 1) // 2], rnd.randint(1, 2))
+        for c in cells:
+            L.stations.append((c, draw_waves(rnd, L, normal, calm, storm_top, steep)))
 
     mid = (L.nx + 1) // 2
     L.settings = [
@@ -232,25 +309,66 @@ def draw_layout(seed, index, families):
         ("DCLOS", rnd.choice(("6", "7", "8"))), ("BERMHT", rnd.choice(("1.5", "2"))),
         ("K1", rnd.choice(("0.4", "0.5", "0.6"))), ("K2", rnd.choice(("0", "0.25", "0.4"))),
     ]
+    if L.stations:
+        L.settings[7] = ("NUMWAVES", 1 + len(L.stations))
+    if "k1seg" in families and rnd.random() < 0.3:
+        L.families.add("k1seg")
+        L.settings[-2] = ("K1", "%s %s" % (rnd.choice(("0.3", "0.4", "0.5")), rnd.choice(("0.6", "0.7", "0.8"))))
+        L.settings.append(("IK1END", rnd.randint(5, L.nx - 4)))
+        k2 = [n for n, (k, _) in enumerate(L.settings) if k == "K2"][0]
+        if L.settings[k2][1] != "0" and rnd.random() < 0.5:
+            # The gradient term in segments of its own.
+            L.settings[k2] = ("K2", "%s %s" % (L.settings[k2][1], rnd.choice(("0", "0.2", "0.5"))))
+            L.settings.append(("IK2END", rnd.randint(3, L.nx - 3)))
+    if calm and rnd.random() < 0.3:
+        # Turns the waves of some walls beyond 90 degrees: they head out to
+        # sea while the others still reach the coast.
+        L.settings.append(("THETADEL", "%.1f" % (rnd.choice((-1, 1)) * rnd.uniform(3.0, 12.0))))
     occ = Occupancy(L.nx)
     items = L.items
 
     def want(name, p):
         return name in families and rnd.random() < p
 
-    # The coast's own families (ends, stations, coefficients, calm records)
-    # draw from a generator of their own.
-    ends = draw_coast_families(random.Random(seed * 1000003 + index + 7777777), L, families, occ)
-
     # Boundary groins make a closed coast on one or both ends.
-    if want("boundary", 0.3) and ends:
+    if want("boundary", 0.3):
         L.families.add("boundary")
-        for side in rnd.sample(ends, rnd.randint(1, len(ends))):
+        for side in rnd.sample(("L", "R"), rnd.randint(1, 2)):
             w = 1 if side == "L" else L.nx + 1
             items.append(("bgroin", [("IXNDG", w, "wall"),
                                      ("YNDG", f2(shore_at_wall(L, w) + 1000.0), ""),
                                      ("PNDG", "0", "")]))
             items.append(("bc", [(side + "BCTYPE", 1, "lr"), (side + "GROINY", "1000", "lr")]))
+
+    # A moving end, a gated end with a short groin, a diffracting groin on a
+    # boundary wall.
+    ends = [e for e in ("L", "R") if not any(k == e + "BCTYPE" for it in items for k, _, _ in it[1])]
+    if ends and want("moving", 0.2):
+        L.families.add("moving")
+        side = rnd.choice(ends)
+        ends.remove(side)
+        # An advance (or retreat) over the whole run, per day or per step.
+        per = rnd.randint(1, 3)
+        size = {1: 30.0, 2: 2.0, 3: 0.3}[per]
+        items.append(("bc", [(side + "BCTYPE", 3, "lr"), (side + "MOVY", f2(rnd.uniform(-size, size)), "lr"),
+                             (side + "MOVPER", per, "lr")]))
+    if ends and want("gated", 0.2):
+        L.families.add("gated")
+        side = rnd.choice(ends)
+        ends.remove(side)
+        w = 1 if side == "L" else L.nx + 1
+        length = rnd.uniform(20.0, 80.0)
+        items.append(("bgroin", [("IXNDG", w, "wall"), ("YNDG", f2(shore_at_wall(L, w) + length), ""),
+                                 ("PNDG", rnd.choice(("0", "0.2")), "")]))
+        items.append(("bc", [(side + "BCTYPE", 1, "lr"), (side + "GROINY", f2(length), "lr")]))
+    if ends and want("dboundary", 0.2):
+        L.families.add("dboundary")
+        side = rnd.choice(ends)
+        ends.remove(side)
+        w = 1 if side == "L" else L.nx + 1
+        length = rnd.uniform(30.0, 80.0)
+        items.append(groin(L, rnd, w, True, length=length))
+        items.append(("bc", [(side + "BCTYPE", 1, "lr"), (side + "GROINY", f2(length), "lr")]))
 
     # A groin on the third wall from a grid end: the wall between it and the
     # end wall has blocked walls on both sides.
@@ -261,11 +379,14 @@ def draw_layout(seed, index, families):
         items.append(groin(L, rnd, w, rnd.random() < 0.5))
 
     # Inlets first: they need room for their bypass ranges.
+    n_inlets = 0
     if want("inlet", 0.5):
+        n_inlets = 2 if want("twoinlets", 0.3) else 1
+    for _ in range(n_inlets):
         width = rnd.randint(1, 3)
         a = occ.place(rnd, width + 13, 1)
         if a is not None:
-            L.families.add("inlet")
+            L.families.add("inlet" if "inlet" not in L.families else "twoinlets")
             s, e = a + 6, a + 6 + width - 1
             n1 = rnd.randint(2, 4)
             keys = [("IINLS", s, "cell"), ("IINLE", e, "cell"),
@@ -317,15 +438,76 @@ def draw_layout(seed, index, families):
             bw2 = breakwater(L, rnd, b, b + n2, y1=y)
             items.append(bw2)
             lines.append(bw2)
-        if want("tipgroin", 0.4):
+        tips = [(a, float(bw[1][1][1]))] + [(int(x[1][3][1]), float(x[1][4][1])) for x in lines]
+        if want("bothtips", 0.25):
+            L.families.add("bothtips")
+            for w, y in (tips[0], tips[-1]):
+                items.append(groin(L, rnd, w, True, tip=y))
+        elif want("tipgroin", 0.4):
             L.families.add("tipgroin")
-            tips = [(a, float(bw[1][1][1]))] + [(int(x[1][3][1]), float(x[1][4][1])) for x in lines]
             w, y = rnd.choice(tips)
+            if want("shorttip", 0.4):
+                L.families.add("shorttip")
+                y = max(shore_at_wall(L, w) + 5.0, y - rnd.uniform(5.0, 40.0))
             items.append(groin(L, rnd, w, True, tip=y))
+        if want("fulltrans", 0.2):
+            L.families.add("fulltrans")
+            for x in lines:
+                x[1][6] = ("TRANDB", "1.0", "")
         if want("leesource", 0.4):
             L.families.add("leesource")
             c = rnd.randint(a, b - 1)
             items.append(fill_or_bypass(L, rnd, c, min(b - 1, c + rnd.randint(0, 2))))
+
+    # Two breakwaters one or two cells apart, not sharing a wall.
+    if want("closebw", 0.2):
+        n1, gap, n2 = rnd.randint(3, 7), rnd.randint(1, 2), rnd.randint(3, 7)
+        a = occ.place(rnd, n1 + gap + n2 + 1, 4)
+        if a is not None:
+            L.families.add("closebw")
+            near = want("tombolo", 0.3)
+            items.append(breakwater(L, rnd, a, a + n1, near=near))
+            items.append(breakwater(L, rnd, a + n1 + gap, a + n1 + gap + n2, near=near))
+
+    # Two diffracting groins 1 to 3 walls apart.
+    if want("closegroins", 0.25):
+        gap = rnd.choice((1, 2, 2, 3, 3))
+        a = occ.place(rnd, gap + 1, 3)
+        if a is not None:
+            L.families.add("closegroins")
+            items.append(groin(L, rnd, a, True))
+            items.append(groin(L, rnd, a + gap, True))
+
+    # Breakwaters whose transmission is computed: every breakwater then
+    # computes it, from a water-level series.
+    bws = [it for it in items if it[0] == "breakwater"]
+    if bws and want("computedkt", 0.25):
+        L.families.add("computedkt")
+        method = rnd.choice((2, 3))
+        for it in bws:
+            h = rnd.uniform(1.5, 4.5)
+            it[1].extend([("KTMETDB", method, ""), ("HDB", f2(h), ""), ("BDB", f2(rnd.uniform(2.0, 8.0)), ""),
+                          ("SSDB", "0.5", ""), ("SHSDB", "0.5", ""), ("D50DB", f2(rnd.uniform(0.3, 1.5)), "")])
+        levels = [rnd.uniform(-0.5, 1.0) for _ in range((L.days + 2) * 4)]
+        L.wl = "".join("%s %02d00 %.2f\n" % (date_of(k // 4), 6 * (k % 4), v) for k, v in enumerate(levels))
+
+    # Seawalls on the shoreline itself and beside a grid end.
+    for name in ("seawallline", "endseawall"):
+        if not want(name, 0.2):
+            continue
+        n = rnd.randint(2, 6)
+        if name == "endseawall":
+            a = 1 if rnd.random() < 0.5 else L.nx - n + 1
+        else:
+            a = occ.place(rnd, n + 1, 2)
+            if a is None:
+                continue
+        e = a + n - 1
+        L.families.add(name)
+        back = (lambda: 0.0) if name == "seawallline" else (lambda: rnd.uniform(0.0, 15.0))
+        items.append(("seawall", [("ISWBEG", a, "cell"), ("ISWEND", e, "cell"),
+                                  ("SWY1", f2(L.shore[a - 1] - back()), ""),
+                                  ("SWY2", f2(L.shore[e - 1] - back()), "")]))
 
     for _ in range(rnd.randint(0, 3)):
         kind = rnd.choice(("groin", "dgroin", "fill", "bypass", "seawall"))
@@ -353,100 +535,6 @@ def draw_layout(seed, index, families):
                 items.append(("seawall", [("ISWBEG", a, "cell"), ("ISWEND", e, "cell"),
                                           ("SWY1", f2(y1), ""), ("SWY2", f2(y2), "")]))
     return L
-
-
-def draw_coast_families(rnd, L, families, occ):
-    """The families of the coast itself: K1 in segments, several wave
-    stations, calm records and waves heading out to sea, seawalls beside the
-    grid ends, moving and gated ends. Returns the ends ("L", "R") left free
-    for the closed boundary groins."""
-    def want(name, p):
-        return name in families and rnd.random() < p
-
-    settings = dict(L.settings)
-    if want("k1seg", 0.3):
-        L.families.add("k1seg")
-        e = rnd.randint(3, L.nx - 3)
-        a, b = rnd.sample(("0.3", "0.5", "0.7", "0.9"), 2)
-        L.settings += [("K1", "%s %s" % (a, b)), ("IK1END", e)]
-        if settings["K2"] != "0" and rnd.random() < 0.5:
-            L.settings += [("K2", "%s %s" % (settings["K2"], rnd.choice(("0", "0.2", "0.5")))),
-                           ("IK2END", rnd.randint(3, L.nx - 3))]
-    if want("stations", 0.3):
-        L.families.add("stations")
-        n = rnd.randint(2, 3)
-        cells = sorted(rnd.sample(range(2, L.nx), n))
-        for c in cells:
-            scratch = Layout()
-            scratch.days = L.days
-            draw_waves(rnd, scratch, "normal" in L.families)
-            L.stations.append((c, scratch.waves))
-    if want("calm", 0.3):
-        L.families.add("calm")
-        for recs in [L.waves] + [r for _, r in L.stations]:
-            for k in range(len(recs)):
-                u = rnd.random()
-                d, t, h, p, a = recs[k]
-                if u < 0.05:
-                    recs[k] = (d, t, "0.05", p, a)
-                elif u < 0.12:
-                    sign = -1 if a.startswith("-") else 1
-                    recs[k] = (d, t, h, p, "%.1f" % (sign * rnd.uniform(84.0, 120.0)))
-        if rnd.random() < 0.5:
-            # Turns the waves of some walls beyond 90 degrees: they head
-            # out to sea while the others still reach the coast.
-            L.settings.append(("THETADEL", "%.1f" % (rnd.choice((-1, 1)) * rnd.uniform(3.0, 12.0))))
-    ends = ["L", "R"]
-    if want("moving", 0.25):
-        L.families.add("moving")
-        side = rnd.choice(ends)
-        ends.remove(side)
-        # An advance (or retreat) over the whole run, per day or per step.
-        per = rnd.choice((1, 2, 3))
-        size = {1: 30.0, 2: 2.0, 3: 0.3}[per]
-        L.items.append(("bc", [(side + "BCTYPE", 3, "lr"),
-                               (side + "MOVY", "%.2f" % rnd.uniform(-size, size), "lr"),
-                               (side + "MOVPER", per, "lr")]))
-    if want("gate", 0.25) and ends:
-        L.families.add("gate")
-        side = rnd.choice(ends)
-        ends.remove(side)
-        w = 1 if side == "L" else L.nx + 1
-        L.items.append(("bgroin", [("IXNDG", w, "wall"),
-                                   ("YNDG", f2(shore_at_wall(L, w) + rnd.uniform(20.0, 60.0)), ""),
-                                   ("PNDG", rnd.choice(("0", "0.2", "0.5")), "")]))
-        L.items.append(("bc", [(side + "BCTYPE", rnd.choice((1, 2)), "lr"),
-                               (side + "GROINY", "%.1f" % rnd.uniform(10.0, 60.0), "lr")]))
-    if want("endwall", 0.3):
-        L.families.add("endwall")
-        for side in rnd.sample(("L", "R"), rnd.randint(1, 2)):
-            n = rnd.randint(1, 4)
-            a, e = (1, n) if side == "L" else (L.nx - n + 1, L.nx)
-            occ.take(a, e + 1)
-            y1 = L.shore[a - 1] - rnd.choice((0.0, rnd.uniform(0.5, 8.0)))
-            # A wall of one cell has one position.
-            y2 = y1 if a == e else L.shore[e - 1] - rnd.choice((0.0, rnd.uniform(0.5, 8.0)))
-            L.items.append(("seawall", [("ISWBEG", a, "cell"), ("ISWEND", e, "cell"),
-                                        ("SWY1", f2(y1), ""), ("SWY2", f2(y2), "")]))
-    return ends
-
-
-def mirrored_settings(nx, settings):
-    """The coast's settings of the mirror image: segments of wall parameters
-    (K1, K2) in the other order, the segment before each mirrored end ending
-    at NX+1-e (a segment ending at e holds walls up to e); angle terms
-    negated."""
-    out = []
-    d = dict(settings)
-    for k, v in settings:
-        if k in ("K1", "K2") and ("I%sEND" % k) in d:
-            v = " ".join(reversed(str(v).split()))
-        elif k in ("IK1END", "IK2END"):
-            v = nx + 1 - int(v)
-        elif k == "THETADEL":
-            v = v[1:] if v.startswith("-") else "-" + v
-        out.append((k, v))
-    return out
 
 
 def fill_or_bypass(L, rnd, a, b, kind=None):
@@ -498,9 +586,10 @@ def mirrored_item(nx, kind, keys):
     if kind == "breakwater":
         # The end tip becomes the first: DBI1, DBY1, DBDEP1 <- the mirrored DBI2 ...
         v = {k: val for k, val, _ in out}
+        extra = [e for e in out if e[0] not in ("DBI1", "DBY1", "DBDEP1", "DBI2", "DBY2", "DBDEP2", "TRANDB")]
         out = [["DBI1", v["DBI2"], "wall"], ["DBY1", v["DBY2"], ""], ["DBDEP1", v["DBDEP2"], ""],
                ["DBI2", v["DBI1"], "wall"], ["DBY2", v["DBY1"], ""], ["DBDEP2", v["DBDEP1"], ""],
-               ["TRANDB", v["TRANDB"], ""]]
+               ["TRANDB", v["TRANDB"], ""]] + extra
     if kind == "inlet":
         # The keys of a side follow its new name: left keys before right keys.
         order = [k for k, _, _ in keys]
@@ -520,16 +609,40 @@ def mirror(L):
     M = Layout()
     M.nx, M.dx, M.days = L.nx, L.dx, L.days
     M.shore = list(reversed(L.shore))
-    M.waves = [(d, t, h, p, a if a in ("0.0",) else (a[1:] if a.startswith("-") else "-" + a))
-               for d, t, h, p, a in L.waves]
     M.settings = mirrored_settings(L.nx, L.settings)
     M.items = [mirrored_item(L.nx, kind, keys) for kind, keys in L.items]
     M.families = L.families
-    M.stations = [(L.nx + 1 - c, [(d, t, h, p, a if a in ("0.0",) else
-                                   (a[1:] if a.startswith("-") else "-" + a))
-                                  for d, t, h, p, a in recs])
-                  for c, recs in reversed(L.stations)]
+    M.stations = [(L.nx + 1 - c, mirrored_waves(r)) for c, r in L.stations]
+    M.waves = mirrored_waves(L.waves)
+    M.wl = L.wl
     return M
+
+
+def mirrored_settings(nx, settings):
+    """The coast's settings of the mirror image: segments of wall parameters
+    (K1, K2) in the other order, the segment before each mirrored end ending
+    at NX+1-e (a segment ending at e holds walls up to e); angle terms
+    negated; the station's cell mirrored."""
+    out = []
+    d = dict(settings)
+    for k, v in settings:
+        if k in ("K1", "K2") and ("I%sEND" % k) in d:
+            v = " ".join(reversed(str(v).split()))
+        elif k in ("IK1END", "IK2END"):
+            v = nx + 1 - int(v)
+        elif k == "THETADEL":
+            v = v[1:] if v.startswith("-") else "-" + v
+        elif k == "WAVEID":
+            # The station's cell mirrored (it matters beside other stations).
+            cell, rest = str(v).split(None, 1)
+            v = "%d %s" % (nx + 1 - int(cell), rest)
+        out.append((k, v))
+    return out
+
+
+def mirrored_waves(recs):
+    return [(d, t, h, p, a if a in ("0.0",) else (a[1:] if a.startswith("-") else "-" + a))
+            for d, t, h, p, a in recs]
 
 
 # ---------------------------------------------------------------------------
@@ -547,13 +660,15 @@ def config_text(L):
     lines = ["SHOALIX:", "TITLE: mirror layout", "GENUNITS: (m)", "WAVUNITS: (m)",
              "INIFILE: shore.dat", "PRFILE: run.prt"]
     for k, v in L.settings:
-        if L.stations and k == "NUMWAVES":
-            v = len(L.stations)
-        if L.stations and k == "WAVEID":
-            lines += ["WAVEID: %d 10.0 %d waves%d.dat" % (c, len(recs), n + 1)
-                      for n, (c, recs) in enumerate(L.stations)]
-            continue
         lines.append("%s: %s" % (k, v))
+        if k == "WAVEID":
+            # The stations in ascending cells.
+            ids = [(int(str(v).split()[0]), str(v))] + [
+                (cell, "%d 10.0 %d waves%d.dat" % (cell, len(recs), j + 2))
+                for j, (cell, recs) in enumerate(L.stations)]
+            lines[-1:] = ["WAVEID: %s" % s for _, s in sorted(ids)]
+    if L.wl:
+        lines.append("WLFILE: 6 wl.dat")
     # Breakwaters in order along the grid, each with its own transmission;
     # the other items in order too (the reader sorts groins itself).
     for kind, keys in sorted(L.items, key=lambda it: (it[0] != "bc", position(*it))):
@@ -573,9 +688,12 @@ def write_case(folder, L):
         f.write(values_file("mirror layout shoreline", L.shore))
     with open(os.path.join(folder, "waves.dat"), "w") as f:
         f.write("".join("%s %s %s %s %s\n" % r for r in L.waves))
-    for n, (_, recs) in enumerate(L.stations):
-        with open(os.path.join(folder, "waves%d.dat" % (n + 1)), "w") as f:
+    for j, (_, recs) in enumerate(L.stations):
+        with open(os.path.join(folder, "waves%d.dat" % (j + 2)), "w") as f:
             f.write("".join("%s %s %s %s %s\n" % r for r in recs))
+    if L.wl:
+        with open(os.path.join(folder, "wl.dat"), "w") as f:
+            f.write(L.wl)
 
 
 NUM = r"([-+0-9.eE]+)"
@@ -646,6 +764,37 @@ def judge(binary, seed, index, families, root, timeout, mirror_tol, balance_rel)
         write_case(sub, lay)
         res.append(run_one(binary, sub, timeout))
     fams = ",".join(sorted(L.families)) or "coast"
+    return verdict_of(res, L.nx, folder, fams, mirror_tol, balance_rel)
+
+
+def judge_row(binary, row, root, timeout, mirror_tol, balance_rel):
+    """The verdict of a fixed layout of tests/cases/mirror_rows/: drawn/ and
+    mirror/, or a single case judged by its exit and its sand alone."""
+    src = os.path.join(ROWS_DIR, row)
+    folder = os.path.join(root, row)
+    images = ("drawn", "mirror") if os.path.isdir(os.path.join(src, "drawn")) else ("",)
+    res = []
+    for name in images:
+        sub = os.path.join(folder, name)
+        shutil.copytree(os.path.join(src, name), sub)
+        res.append(run_one(binary, sub, timeout))
+    if row in STOPPING_ROWS:
+        # A layout that must stop in the time loop with its ERROR line.
+        wanted = STOPPING_ROWS[row]
+        wrong = [r[2] or "exit %s" % r[0] for r in res
+                 if not (r[0] == 1 and r[1] and r[2].startswith(wanted))]
+        if wrong:
+            return "stopped", "not the stop '%s': %s" % (wanted, " / ".join(wrong)), 0.0, 0.0, \
+                "row " + row, folder
+        return "ok", "", 0.0, 0.0, "row " + row, folder
+    with open(os.path.join(folder, images[0], CONFIG)) as f:
+        nx = int(re.findall(r"^NX:\s*(\d+)", f.read(), re.M)[-1])
+    return verdict_of(res, nx, folder, "row " + row, mirror_tol, balance_rel)
+
+
+def verdict_of(res, nx, folder, fams, mirror_tol, balance_rel):
+    """(verdict, detail, asymmetry, worst imbalance, families, folder) of the
+    runs of one layout (one or two images)."""
     rejected = [rc == 1 and not began for rc, began, _, _ in res]
     if all(rejected):
         return "skipped", res[0][2], 0.0, 0.0, fams, folder
@@ -656,16 +805,18 @@ def judge(binary, seed, index, families, root, timeout, mirror_tol, balance_rel)
             return "stopped", "exit %s %s" % (rc, error), 0.0, 0.0, fams, folder
     worst = 0.0
     for name, (_, _, _, prt) in zip(("drawn", "mirror"), res):
-        b = budget_terms(prt, L.nx)
+        b = budget_terms(prt, nx)
         if b is None:
             return "no budget", name, 0.0, 0.0, fams, folder
         gap = b["change"] - (b["placed"] + b["drift"] - b["kept"])
         if abs(gap) > abs(worst):
             worst = gap
-    y1 = final_shoreline(os.path.join(folder, "drawn"))
-    y2 = final_shoreline(os.path.join(folder, "mirror"))
-    asym = max(abs(a - b) for a, b in zip(y1, reversed(y2)))
-    scale = max(budget_terms(r[3], L.nx)["scale"] for r in res)
+    asym = 0.0
+    if len(res) == 2:
+        y1 = final_shoreline(os.path.join(folder, "drawn"))
+        y2 = final_shoreline(os.path.join(folder, "mirror"))
+        asym = max(abs(a - b) for a, b in zip(y1, reversed(y2)))
+    scale = max(budget_terms(r[3], nx)["scale"] for r in res)
     if abs(worst) > 1.0 + balance_rel * scale:
         return "imbalance", "%.3f m3 of %.0f" % (worst, scale), asym, worst, fams, folder
     if asym > mirror_tol:
@@ -675,10 +826,14 @@ def judge(binary, seed, index, families, root, timeout, mirror_tol, balance_rel)
 
 def work(args):
     binary, seed, index, families, root, timeout, mirror_tol, balance_rel, keep = args
-    verdict, detail, asym, gap, fams, folder = judge(binary, seed, index, families, root, timeout,
-                                                     mirror_tol, balance_rel)
+    if isinstance(index, str):
+        verdict, detail, asym, gap, fams, folder = judge_row(binary, index, root, timeout,
+                                                             mirror_tol, balance_rel)
+    else:
+        verdict, detail, asym, gap, fams, folder = judge(binary, seed, index, families, root,
+                                                         timeout, mirror_tol, balance_rel)
     if verdict in FAULTS and keep:
-        dest = os.path.join(keep, "layout%d" % index)
+        dest = os.path.join(keep, "layout%s" % index)
         shutil.rmtree(dest, ignore_errors=True)
         shutil.copytree(folder, dest)
     shutil.rmtree(folder, ignore_errors=True)
@@ -703,6 +858,8 @@ def main():
     p.add_argument("--keep", default="", help="folder that receives the faulty layouts")
     p.add_argument("--progress", type=int, default=0, help="print counts every N layouts")
     p.add_argument("--list", action="store_true", help="list every layout's verdict")
+    p.add_argument("--rows", default="tested",
+                   help="fixed layouts to run too: 'tested' (the default), 'all', 'none' or names")
     a = p.parse_args()
 
     binary = os.path.abspath(a.binary)
@@ -729,8 +886,13 @@ def main():
     max_gap = (0.0, -1)
     start = time.time()
     with tempfile.TemporaryDirectory(prefix="shoalix_mirror_") as root:
+        rows = {"tested": list(ROWS), "all": list(ROWS) + list(PENDING_ROWS), "none": []}.get(
+            a.rows, [r for r in a.rows.split(",") if r])
+        for r in rows:
+            if r not in ROWS and r not in PENDING_ROWS:
+                sys.exit("unknown row " + r)
         jobs = [(binary, a.seed, i, fams, root, a.timeout, a.mirror_tol, a.balance_rel, keep)
-                for i in range(a.first, a.first + a.layouts)]
+                for i in list(range(a.first, a.first + a.layouts)) + rows]
         with multiprocessing.Pool(a.workers) as pool:
             for n, (i, verdict, detail, asym, gap, fam) in enumerate(
                     pool.imap_unordered(work, jobs), 1):
@@ -745,7 +907,7 @@ def main():
                     if verdict not in worst or size > worst[verdict][0]:
                         worst[verdict] = (size, i, detail, fam)
                 if a.list or verdict in FAULTS:
-                    print("layout %d: %s %s [%s]" % (i, verdict, detail, fam), flush=True)
+                    print("layout %s: %s %s [%s]" % (i, verdict, detail, fam), flush=True)
                 if a.progress and n % a.progress == 0:
                     print("%d layouts, %.0f s: %s" % (n, time.time() - start, counts), flush=True)
 
@@ -754,10 +916,10 @@ def main():
     for v in ("ok", "skipped") + FAULTS:
         if v in counts:
             print("  %-10s %d" % (v, counts[v]))
-    print("largest asymmetry %.4f m (layout %d), largest imbalance %.3f m3 (layout %d)" %
+    print("largest asymmetry %.4f m (layout %s), largest imbalance %.3f m3 (layout %s)" %
           (max_asym[0], max_asym[1], max_gap[0], max_gap[1]))
     for v, (size, i, detail, fam) in sorted(worst.items()):
-        print("worst %s: layout %d, %s [%s]" % (v, i, detail, fam))
+        print("worst %s: layout %s, %s [%s]" % (v, i, detail, fam))
     faults = sum(counts.get(v, 0) for v in FAULTS)
     if faults:
         print("FAILED: %d faulty layouts (replay one: --first N --layouts 1 --keep DIR)" % faults)

@@ -15,8 +15,9 @@
 #    in.
 # 3. Runs the model inside that folder (console output also saved to
 #    console.log there), so the report and the column files land there.
-# 4. Draws the plots into the folder's plots/ with tools/plot_run.py:
-#    shoreline.png (plan view, with the groins and breakwaters),
+# 4. Draws the plots into the folder's plots/ with tools/plot_run.py (the
+#    package's figures of the case run in memory, which gives the console
+#    run's numbers): shoreline.png (plan view, with the groins and breakwaters),
 #    transport.png, timestack.png, volume.png, waves.png (offshore wave
 #    climate) and breaking.png (breaking waves along the coast).
 #
@@ -80,9 +81,10 @@ run_case() {
   fi
 
   echo "run_example: plotting $CASE"
-  # The plot tool reads units, dates, grid and structures from the run
-  # itself and finds the configuration next to the print file.
-  if ! "$PY" "$ROOT/tools/plot_run.py" "$OUT/$CASE" "$OUT/plots"; then
+  # The package runs the configuration again in memory (the same numbers
+  # as the console run) and plots everything the run knows, the breaking
+  # waves and the station waves included, which no output file holds.
+  if ! "$PY" "$ROOT/tools/plot_run.py" "$OUT/$CASE.cfg" "$OUT/plots"; then
     echo "run_example: plotting failed" >&2
     exit 2
   fi

@@ -7,16 +7,17 @@
 
 `run` runs the model in memory (no files unless `files=True`) and returns
 its records as a CF-1.8 dataset; `open_run` reads the files of a console
-run into the same layout. `Frame` places the model's axes on a map,
+run into the same layout; `read_config` says what the model's own reader
+takes from a configuration. `Frame` places the model's axes on a map,
 `read_transects`, `at_transects` and `read_shorelines` compare the model
 with surveyed transects, and `write_wave_file` writes a wave station file
 from compass directions.
 """
 from ._core import version as __version__
-from .config import override_lines, read_config_values
+from .config import Configuration, override_lines, read_config, read_config_values
 from .dataset import open_run
 from .frame import Frame
-from .running import RunError, run, run_text
+from .running import InputFileNotFoundError, RunError, ShoalixWarning, run, run_text
 from .transects import at_transects, read_shorelines, read_transects
 from .waves import model_angle, write_wave_file
 from .calibration import Calibration, calibrate
@@ -24,7 +25,8 @@ from .ensemble import ensemble, plot_envelope, quantiles
 from .metrics import score
 
 __all__ = [
-    "__version__", "run", "run_text", "RunError", "open_run", "Frame", "read_transects",
+    "__version__", "run", "run_text", "RunError", "InputFileNotFoundError", "ShoalixWarning",
+    "read_config", "Configuration", "open_run", "Frame", "read_transects",
     "at_transects", "read_shorelines", "write_wave_file", "model_angle", "override_lines",
     "read_config_values", "calibrate", "Calibration", "ensemble", "quantiles", "plot_envelope",
     "score",

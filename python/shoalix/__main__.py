@@ -1,7 +1,8 @@
 """Command line of the shoalix package.
 
     python3 -m shoalix netcdf RUN.prt OUT.nc [--config CASE.cfg]
-        the files of a console run (print file and column files) as CF-NetCDF
+        the files of a console run (its column files, with the model's set-up of its
+        configuration) as CF-NetCDF
     python3 -m shoalix run CASE.cfg OUT.nc [KEY=VALUE ...]
         a run in memory, with overrides, written as CF-NetCDF
     python3 -m shoalix calibrate CASE.cfg --observed OBS.csv --transects TR.csv
@@ -9,6 +10,9 @@
         fit keys to observed shorelines (calibrated configuration, metrics, plots)
     python3 -m shoalix ensemble CASE.cfg --members MEMBERS.csv [--scheduler ...] --out ENS.nc
         one run a row of a table of overrides, stacked along "member"
+    python3 -m shoalix plot (CASE.cfg | PREFIX | RUN.nc) OUTDIR [--config CASE.cfg] [--title T]
+        the figures of a run in memory, of a console run's files or of a
+        dataset written as NetCDF (PNG files; see shoalix.plot)
 """
 import argparse
 import sys
@@ -30,11 +34,20 @@ def main(argv=None):
     rn.add_argument("config")
     rn.add_argument("output")
     rn.add_argument("overrides", nargs="*", metavar="KEY=VALUE")
+    pl = sub.add_parser("plot", help="the figures of a run (PNG files)")
+    pl.add_argument("run", help="a configuration (.cfg: run in memory), the prefix or print "
+                                "file of a console run, or a NetCDF file of a dataset")
+    pl.add_argument("outdir", help="folder for the PNG files (created if needed)")
+    pl.add_argument("--config", help="the configuration of a console run (default: the .cfg "
+                                     "beside its print file whose PRFILE names it)")
+    pl.add_argument("--title", help="title of the figures (default: the run's TITLE)")
     add_commands(sub)
     args = parser.parse_args(argv)
     if hasattr(args, "func"):
         return args.func(args)
     try:
+        if args.command == "plot":
+            return _plot(args)
         if args.command == "netcdf":
             ds = open_run(args.print_file, config=args.config)
         else:
@@ -49,6 +62,24 @@ def main(argv=None):
         print("shoalix: %s" % e, file=sys.stderr)
         return 1
     ds.to_netcdf(args.output)
+    return 0
+
+
+def _plot(args):
+    from . import plot
+    if args.run.endswith(".nc"):
+        import xarray as xr
+        with xr.open_dataset(args.run) as ds:
+            ds = ds.load()
+    elif args.run.endswith(".cfg"):
+        ds = run(args.run)
+    else:
+        ds = open_run(args.run, config=args.config)
+    paths, notes = plot.save(ds, args.outdir, title=args.title)
+    for note in notes:
+        print("shoalix plot: " + note, file=sys.stderr)
+    for path in paths:
+        print(path)
     return 0
 
 

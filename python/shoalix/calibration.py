@@ -58,8 +58,9 @@ def split_period(observed: pd.DataFrame, period) -> tuple[pd.DataFrame, pd.DataF
 def _interp_in_time(series: xr.DataArray, dates: pd.DatetimeIndex) -> pd.DataFrame:
     """The modelled positions (time x transect) linearly interpolated to the
     observed dates; dates outside the run are gaps."""
-    times = pd.DatetimeIndex(series["time"].values)
-    t = times.asi8.astype(float)
+    from .dataset import model_hours
+    t = model_hours(series["time"].values)
+    at = model_hours(dates.values)
     out = {}
     for name in series["transect"].values:
         y = series.sel(transect=name).values.astype(float)
@@ -67,7 +68,7 @@ def _interp_in_time(series: xr.DataArray, dates: pd.DatetimeIndex) -> pd.DataFra
         if ok.sum() < 1:
             out[name] = np.full(len(dates), np.nan)
             continue
-        out[name] = np.interp(dates.asi8.astype(float), t[ok], y[ok], left=np.nan, right=np.nan)
+        out[name] = np.interp(at, t[ok], y[ok], left=np.nan, right=np.nan)
     return pd.DataFrame(out, index=dates)
 
 
@@ -276,10 +277,15 @@ def calibrate(config, observed, transects, params: Mapping[str, tuple[float, flo
     table) by ``metric`` over ``period``, within ``budget`` runs.
 
     ``overrides`` are fixed keys applied to every run. Runs go to
-    ``client`` as ensembles (a LocalCluster when None).
+    ``client`` as ensembles (in threads of this process when None). A
+    parameter or override that is no key raises KeyError before anything
+    runs; Ctrl-C cancels the runs and raises one KeyboardInterrupt.
     """
-    from .ensemble import _ClientScope, ensemble
+    from .config import check_keys, overrides_of
+    from .ensemble import ensemble
 
+    check_keys(params)
+    overrides_of(overrides)
     if metric not in METRIC_NAMES:
         raise ValueError(f"unknown metric {metric!r}; choose one of {', '.join(METRIC_NAMES)}")
     if not params:
@@ -305,46 +311,44 @@ def calibrate(config, observed, transects, params: Mapping[str, tuple[float, flo
     if span.max(initial=0.0) == 0.0:
         budget = 1  # nothing to search: one run scores the given values
 
-    with _ClientScope(client) as c:
+    def evaluate(unit_points: np.ndarray, round_no: int):
+        nonlocal best_x, best_f, best_ds
+        xs = low + np.clip(unit_points, 0.0, 1.0) * span
+        members = [{**fixed, **{k: float(v) for k, v in zip(names, x)}} for x in xs]
+        ens = ensemble(config, members, client=client, variables=["shoreline"], workdir=workdir,
+                       progress=progress)
+        for i, x in enumerate(xs):
+            err = str(ens["error"].values[i])
+            f = math.inf
+            if not err:
+                mod, start = modelled_at(ens.isel(member=i), transects, fit_obs.index)
+                f = objective(score(mod, fit_obs, start), metric)
+            rows.append({**{k: float(v) for k, v in zip(names, x)}, "objective": f,
+                         "round": round_no, "error": err})
+            tried.append(np.clip(unit_points[i], 0.0, 1.0))
+            if f < best_f:
+                best_f, best_x, best_ds = f, x.copy(), ens.isel(member=i)
 
-        def evaluate(unit_points: np.ndarray, round_no: int):
-            nonlocal best_x, best_f, best_ds
-            xs = low + np.clip(unit_points, 0.0, 1.0) * span
-            members = [{**fixed, **{k: float(v) for k, v in zip(names, x)}} for x in xs]
-            ens = ensemble(config, members, client=c, variables=["shoreline"], workdir=workdir,
-                           progress=progress)
-            for i, x in enumerate(xs):
-                err = str(ens["error"].values[i])
-                f = math.inf
-                if not err:
-                    mod, start = modelled_at(ens.isel(member=i), transects, fit_obs.index)
-                    f = objective(score(mod, fit_obs, start), metric)
-                rows.append({**{k: float(v) for k, v in zip(names, x)}, "objective": f,
-                             "round": round_no, "error": err})
-                tried.append(np.clip(unit_points[i], 0.0, 1.0))
-                if f < best_f:
-                    best_f, best_x, best_ds = f, x.copy(), ens.isel(member=i)
-
-        tried: list[np.ndarray] = []
-        evaluate(_design(_design_size(budget, d), d, rng), 0)
-        radius = 0.5 / max(1.0, _design_size(budget, d) ** (1.0 / d))
-        round_no = 0
-        while len(rows) < budget and best_x is not None and radius > 1e-4 and np.any(span > 0):
-            round_no += 1
-            unit_best = (best_x - low) / np.where(span > 0, span, 1.0)
-            values = np.array([r["objective"] for r in rows])
-            pts = _refinement_round(np.array(tried), values, unit_best, radius, budget - len(rows),
-                                    rng)
-            if len(pts) == 0:
-                radius *= 0.5
-                continue
-            before = best_f
-            evaluate(pts, round_no)
-            if not best_f < before:
-                radius *= 0.5
-            elif np.linalg.norm((best_x - low) / np.where(span > 0, span, 1.0) - unit_best) \
-                    > 0.9 * radius:
-                radius = min(2.0 * radius, 0.5)  # a full step that helped: take longer ones
+    tried: list[np.ndarray] = []
+    evaluate(_design(_design_size(budget, d), d, rng), 0)
+    radius = 0.5 / max(1.0, _design_size(budget, d) ** (1.0 / d))
+    round_no = 0
+    while len(rows) < budget and best_x is not None and radius > 1e-4 and np.any(span > 0):
+        round_no += 1
+        unit_best = (best_x - low) / np.where(span > 0, span, 1.0)
+        values = np.array([r["objective"] for r in rows])
+        pts = _refinement_round(np.array(tried), values, unit_best, radius, budget - len(rows),
+                                rng)
+        if len(pts) == 0:
+            radius *= 0.5
+            continue
+        before = best_f
+        evaluate(pts, round_no)
+        if not best_f < before:
+            radius *= 0.5
+        elif np.linalg.norm((best_x - low) / np.where(span > 0, span, 1.0) - unit_best) \
+                > 0.9 * radius:
+            radius = min(2.0 * radius, 0.5)  # a full step that helped: take longer ones
 
     if best_x is None:
         raise RuntimeError("no candidate run completed; see the candidates' errors")

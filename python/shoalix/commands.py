@@ -57,24 +57,10 @@ def add_commands(sub: argparse._SubParsersAction) -> None:
 
 def write_calibrated_config(config: Path, best: dict, target: Path) -> None:
     """The configuration with each fitted key's line replaced by its value
-    (appended where the file had none); every other line as it was."""
-    lines = Path(config).read_text(encoding="latin-1").splitlines()
-    done = set()
-    out = []
-    for line in lines:
-        colon = line.find(":")
-        key = line[:colon].rstrip().upper() if colon > 0 and line[:1] not in " \t" else None
-        if key in best:
-            if key in done:
-                continue
-            out.append(f"{key}: {best[key]:.6g}")
-            done.add(key)
-        else:
-            out.append(line)
-    for key, value in best.items():
-        if key not in done:
-            out.append(f"{key}: {value:.6g}")
-    target.write_text("\n".join(out) + "\n", encoding="latin-1")
+    (added where the model's reader took none); every other line as it
+    was."""
+    from .config import write_config_values
+    write_config_values(config, best, target)
 
 
 def calibrate_main(args) -> int:

@@ -3,8 +3,8 @@
 Both `run` (records handed over in memory) and `open_run` (records read
 back from the column files of a console run) build their datasets here,
 from the same description: records by kind, each with its dates, hours
-from 00:00 of the start date and values, and the grid, units and
-structures of the run.
+from 00:00 of the start date and values, and what the model read and set
+up: the grid, units, dates, stations and structures of the run.
 """
 import datetime
 import glob
@@ -16,7 +16,6 @@ import xarray as xr
 
 from ._core import version
 from .columns import read_column_file
-from .config import first_real, read_config_values
 from .frame import Frame
 
 # Column files by extension: the variable and its place (cell or wall).
@@ -121,24 +120,115 @@ def _attributes(u):
                           "second breakwater tip seaward of the model x axis"},
         "inlet_first_cell": {"units": "1", "long_name": "first cell of the inlet"},
         "inlet_last_cell": {"units": "1", "long_name": "last cell of the inlet"},
+        "inlet_left_first_cell": {"units": "1", "long_name":
+                                  "first cell of the beach left of the inlet that receives its sand"},
+        "inlet_left_last_cell": {"units": "1", "long_name":
+                                 "last cell of the beach left of the inlet that receives its sand"},
+        "inlet_right_first_cell": {"units": "1", "long_name":
+                                   "first cell of the beach right of the inlet that receives "
+                                   "its sand"},
+        "inlet_right_last_cell": {"units": "1", "long_name":
+                                  "last cell of the beach right of the inlet that receives its "
+                                  "sand"},
+        "fill_first_cell": {"units": "1", "long_name": "first cell of the beach fill"},
+        "fill_last_cell": {"units": "1", "long_name": "last cell of the beach fill"},
+        "fill_start": {"units": "1", "long_name": "start of the beach fill: a date YYYYMMDD, "
+                                                  "or a step number below 18000001"},
+        "fill_end": {"units": "1", "long_name": "end of the beach fill (excluded): a date "
+                                                "YYYYMMDD, or a step number below 18000001"},
+        "bypass_first_cell": {"units": "1", "long_name": "first cell of the bypass operation"},
+        "bypass_last_cell": {"units": "1", "long_name": "last cell of the bypass operation"},
+        "bypass_start": {"units": "1", "long_name": "start of the bypass operation: a date "
+                                                    "YYYYMMDD, or a step number below 18000001"},
+        "bypass_end": {"units": "1", "long_name": "end of the bypass operation (excluded): a "
+                                                  "date YYYYMMDD, or a step number below 18000001"},
+        "bypass_rate": {"units": u["volume"] + " hour-1", "long_name":
+                        "rate of the bypass operation over its cells, negative removes"},
+        "station_cell": {"units": "1", "long_name": "cell of the wave station"},
+        "station_depth": {"units": u["length"], "long_name": "water depth of the wave station"},
+        "station_file": {"long_name": "wave file of the station, where the run read it"},
+        "station_height": {"units": u["wave"], "long_name":
+                           "wave height the station's record gave (0: a calm or missing "
+                           "record, or one beyond +-90 degrees, which the run takes as no wave)"},
+        "station_period": {"units": "s", "long_name": "wave period the station's record gave"},
+        "station_angle": {"units": "degree", "long_name":
+                          "wave angle the station's record gave, to the model x axis, positive "
+                          "for waves from the side of cell 1"},
+        "seawardmost_shoreline": {"units": u["length"], "long_name":
+                                  "seawardmost shoreline position over every step of the run"},
+        "landwardmost_shoreline": {"units": u["length"], "long_name":
+                                   "landwardmost shoreline position over every step of the run"},
+        "mean_breaking_height": {"units": u["length"], "long_name":
+                                 "undiffracted breaking wave height at the cell wall, mean over "
+                                 "the run weighted by the step lengths"},
+        "mean_breaking_angle": {"units": "degree", "long_name":
+                                "undiffracted breaking wave angle to the shoreline at the cell "
+                                "wall, mean over the run weighted by the step lengths"},
     }
 
 
-def _date(d):
+# The model's calendar has a leap year every fourth year (CF's "julian").
+# From 1 March 1900 to 28 February 2100 it agrees with the standard
+# calendar, and a run inside that span is dated with numpy datetime64;
+# any other run with cftime's DatetimeJulian, labelled "julian".
+_AGREE_FIRST = 19000301
+_AGREE_LAST = 21000228
+
+
+def _ymd(d):
     d = int(d)
-    return datetime.datetime(d // 10000, d // 100 % 100, d % 100)
+    return d // 10000, d // 100 % 100, d % 100
 
 
-def _times(dates, hours):
-    """The instants of records: the date of each with the time of day its
-    hours from 00:00 of the start date give (none: 00:00)."""
+def uses_julian(start_date, end_date):
+    """True when a run from `start_date` to `end_date` (YYYYMMDD) reaches a
+    day on which the model's calendar and the standard one differ."""
+    return not (_AGREE_FIRST <= int(start_date) and int(end_date) <= _AGREE_LAST)
+
+
+def _instant(date, julian, hours=None):
+    """The instant of YYYYMMDD `date` (plus `hours`) in the run's calendar."""
+    y, m, d = _ymd(date)
+    if julian:
+        import cftime
+        t = cftime.DatetimeJulian(y, m, d)
+        return t if hours is None else t + datetime.timedelta(hours=float(hours))
+    t = np.datetime64("%04d-%02d-%02d" % (y, m, d), "us")
+    if hours is not None:
+        t = t + np.timedelta64(int(round(float(hours) * 3.6e9)), "us")
+    return t
+
+
+def _times(dates, hours, start_date, julian):
+    """The instants of records: `hours` from 00:00 of the start date (a
+    run in memory), or 00:00 of each record's date (the column files)."""
+    if hours is not None and len(hours) and np.all(np.asarray(hours) >= 0):
+        out = [_instant(start_date, julian, h) for h in hours]
+    else:
+        out = [_instant(d, julian) for d in dates]
+    if julian:
+        return np.asarray(out, dtype=object)
+    return np.asarray(out, dtype="datetime64[us]").astype("datetime64[ns]")
+
+
+def model_hours(times):
+    """Hours from 2000-01-01 00:00 of instants (datetime64, datetimes or
+    cftime dates) read as dates of the model's calendar: the axis on which
+    records and dated observations are compared."""
+    import cftime
+    values = np.atleast_1d(np.asarray(times))
+    if np.issubdtype(values.dtype, np.datetime64):
+        lo, hi = np.datetime64("1900-03-01"), np.datetime64("2100-03-01")
+        if len(values) == 0 or (values.min() >= lo and values.max() < hi):
+            return (values - np.datetime64("2000-01-01")) / np.timedelta64(1, "h")
     out = []
-    for i, d in enumerate(dates):
-        t = _date(d)
-        if hours is not None and hours[i] >= 0:
-            t += datetime.timedelta(hours=float(hours[i]) % 24.0)
-        out.append(t)
-    return pd.DatetimeIndex(out).values.astype("datetime64[ns]")
+    for t in values:
+        if isinstance(t, np.datetime64):
+            t = pd.Timestamp(t).to_pydatetime()
+        t = cftime.DatetimeJulian(t.year, t.month, t.day, t.hour, t.minute, t.second,
+                                  t.microsecond)
+        out.append(cftime.date2num(t, "hours since 2000-01-01 00:00:00", calendar="julian"))
+    return np.asarray(out, dtype=float)
 
 
 def _text(config_text):
@@ -152,14 +242,58 @@ def _text(config_text):
     return config_text
 
 
-def build_dataset(records, run, config_text, source):
-    """The dataset of a run's records (see the module text)."""
+def _structure_data(run, x_wall):
+    """The structures, fills, bypass operations and inlets of a run as
+    variables."""
+    data = {}
+    walls = [np.asarray(run["groin_wall"], dtype=int),
+             np.asarray(run["diffracting_groin_wall"], dtype=int)]
+    tips = [np.asarray(run["groin_tip"], dtype=float),
+            np.asarray(run["diffracting_groin_tip"], dtype=float)]
+    perm = [np.asarray(run["groin_permeability"], dtype=float),
+            np.full(len(walls[1]), np.nan)]
+    gw = np.concatenate(walls)
+    at_wall = lambda w: x_wall[w - 1] if len(w) else np.zeros(0)
+    data["groin_wall"] = (("groin",), gw)
+    data["groin_x"] = (("groin",), at_wall(gw))
+    data["groin_tip"] = (("groin",), np.concatenate(tips))
+    data["groin_permeability"] = (("groin",), np.concatenate(perm))
+    data["groin_diffracting"] = (("groin",), np.concatenate(
+        [np.zeros(len(walls[0]), dtype=int), np.ones(len(walls[1]), dtype=int)]))
+    b1 = np.asarray(run["breakwater_wall1"], dtype=int)
+    b2 = np.asarray(run["breakwater_wall2"], dtype=int)
+    data["breakwater_x1"] = (("breakwater",), at_wall(b1))
+    data["breakwater_x2"] = (("breakwater",), at_wall(b2))
+    data["breakwater_y1"] = (("breakwater",), np.asarray(run["breakwater_y1"], dtype=float))
+    data["breakwater_y2"] = (("breakwater",), np.asarray(run["breakwater_y2"], dtype=float))
+    for name in ("first_cell", "last_cell", "left_first_cell", "left_last_cell",
+                 "right_first_cell", "right_last_cell"):
+        data["inlet_" + name] = (("inlet",), np.asarray(run["inlet_" + name], dtype=int))
+    for kind in ("fill", "bypass"):
+        for name in ("first_cell", "last_cell", "start", "end"):
+            data["%s_%s" % (kind, name)] = ((kind,), np.asarray(run["%s_%s" % (kind, name)],
+                                                                 dtype=int))
+    data["bypass_rate"] = (("bypass",), np.asarray(run["bypass_rate"], dtype=float))
+    stations = run["stations"]
+    data["station_cell"] = (("station",), np.asarray([st["cell"] for st in stations], dtype=int))
+    data["station_depth"] = (("station",), np.asarray([st["depth"] for st in stations],
+                                                      dtype=float))
+    data["station_file"] = (("station",), np.asarray([st["file"] for st in stations],
+                                                     dtype=object))
+    return data
+
+
+def build_dataset(records, run, conf, source, overrides=None, warnings=None):
+    """The dataset of a run's records (see the module text): `run` the
+    description of the run the compiled module hands back, `conf` the
+    Configuration the reader took, `overrides` the Overrides read after it,
+    `warnings` the texts of the run's warnings (None: not known)."""
     nx = int(run["nx"])
     u = _units(run)
     attrs = _attributes(u)
-    dx = np.asarray(run["dx"], dtype=float)
-    x_wall = run["x0"] + np.concatenate([[0.0], np.cumsum(dx)])
-    x = 0.5 * (x_wall[:-1] + x_wall[1:])
+    x_wall = np.asarray(run["x_wall"], dtype=float)
+    x = np.asarray(run["x"], dtype=float)
+    julian = uses_julian(run["start_date"], run["end_date"])
     coords = {
         "cell": ("cell", np.arange(1, nx + 1), {"long_name": "cell number"}),
         "wall": ("wall", np.arange(1, nx + 2), {"long_name": "cell wall number (wall i is "
@@ -170,9 +304,9 @@ def build_dataset(records, run, config_text, source):
                                     "along the model x axis"}),
     }
     slo = records["slo"]
-    coords["time"] = ("time", _times(slo["dates"], slo.get("hours")),
-                      {"long_name": "time of the state the record holds", "standard_name": "time",
-                       "axis": "T"})
+    coords["time"] = ("time", _times(slo["dates"], slo.get("hours"), run["start_date"], julian),
+                      {"long_name": "time of the state the record holds",
+                       "standard_name": "time", "axis": "T"})
     data = {}
     for kind, (name, place) in SNAPSHOTS.items():
         rec = records.get(kind)
@@ -189,46 +323,51 @@ def build_dataset(records, run, config_text, source):
         n = len(mqn["dates"]) - 1
         hours = mqn.get("hours")
         coords["report_time"] = ("report", _times(mqn["dates"][:n],
-                                                  None if hours is None else hours[:n]),
+                                                  None if hours is None else hours[:n],
+                                                  run["start_date"], julian),
                                  {"long_name": "time of the report the volumes run up to"})
         for kind, side in TRANSPORT_VOLUMES.items():
             values = np.asarray(records[kind]["values"], dtype=float)
             data["transport_" + side] = (("report", "wall"), values[:n])
             data["mean_transport_" + side] = (("wall",), values[n])
 
-    frame_values = read_config_values(config_text or b"", ["Y0"])
-    frame = Frame(run["x0"], first_real(frame_values["Y0"], 0.0), run["azimuth"])
+    # The waves the station records gave the run, at their times.
+    waves = records.get("station_wave")
+    if waves is not None and len(waves["dates"]) > 0:
+        coords["wave_time"] = ("wave_time", _times(waves["dates"], waves["hours"],
+                                                   run["start_date"], julian),
+                               {"long_name": "time of the wave record"})
+        values = np.asarray(waves["values"], dtype=float)
+        for k, name in enumerate(("station_height", "station_period", "station_angle")):
+            data[name] = (("wave_time", "station"), values[:, k::3])
+
+    frame = Frame(run["x0"], run["y0"], run["azimuth"])
     e, nth = frame.to_map(np.broadcast_to(x, y.shape), y)
     data["shoreline_easting"] = (("time", "cell"), e)
     data["shoreline_northing"] = (("time", "cell"), nth)
 
-    data["dx"] = (("cell",), dx)
+    data["dx"] = (("cell",), np.asarray(run["dx"], dtype=float))
     data["regional_contour"] = (("cell",), np.asarray(run["regional_contour"], dtype=float))
     data["seawall"] = (("cell",), np.asarray(run["seawall"], dtype=float))
-
-    walls = [np.asarray(run["groin_wall"], dtype=int),
-             np.asarray(run["diffracting_groin_wall"], dtype=int)]
-    tips = [np.asarray(run["groin_tip"], dtype=float),
-            np.asarray(run["diffracting_groin_tip"], dtype=float)]
-    perm = [np.asarray(run["groin_permeability"], dtype=float),
-            np.full(len(walls[1]), np.nan)]
-    gw = np.concatenate(walls)
-    data["groin_wall"] = (("groin",), gw)
-    data["groin_x"] = (("groin",), x_wall[gw - 1] if len(gw) else np.zeros(0))
-    data["groin_tip"] = (("groin",), np.concatenate(tips))
-    data["groin_permeability"] = (("groin",), np.concatenate(perm))
-    data["groin_diffracting"] = (("groin",), np.concatenate(
-        [np.zeros(len(walls[0]), dtype=int), np.ones(len(walls[1]), dtype=int)]))
-    b1 = np.asarray(run["breakwater_wall1"], dtype=int)
-    b2 = np.asarray(run["breakwater_wall2"], dtype=int)
-    data["breakwater_x1"] = (("breakwater",), x_wall[b1 - 1] if len(b1) else np.zeros(0))
-    data["breakwater_x2"] = (("breakwater",), x_wall[b2 - 1] if len(b2) else np.zeros(0))
-    data["breakwater_y1"] = (("breakwater",), np.asarray(run["breakwater_y1"], dtype=float))
-    data["breakwater_y2"] = (("breakwater",), np.asarray(run["breakwater_y2"], dtype=float))
-    data["inlet_first_cell"] = (("inlet",), np.asarray(run["inlet_first_cell"], dtype=int))
-    data["inlet_last_cell"] = (("inlet",), np.asarray(run["inlet_last_cell"], dtype=int))
+    # The extremes and means of a whole run (a run in memory only).
+    if "seawardmost" in run:
+        data["seawardmost_shoreline"] = (("cell",), np.asarray(run["seawardmost"], dtype=float))
+        data["landwardmost_shoreline"] = (("cell",), np.asarray(run["landwardmost"], dtype=float))
+        data["mean_breaking_height"] = (("wall",), np.asarray(run["mean_breaking_height"],
+                                                              dtype=float))
+        data["mean_breaking_angle"] = (("wall",), np.asarray(run["mean_breaking_angle"],
+                                                             dtype=float))
+    data.update(_structure_data(run, x_wall))
 
     ds = xr.Dataset({k: (v[0], v[1], attrs[k]) for k, v in data.items()}, coords=coords)
+    if not julian:
+        # Dates on which the model's calendar is the standard one.
+        for name in ("time", "report_time", "wave_time"):
+            if name in ds.coords:
+                ds[name].encoding["calendar"] = "standard"
+    text = _text(conf.text)
+    if overrides is not None and overrides.lines:
+        text = text + ("" if not text or text.endswith("\n") else "\n") + overrides.lines
     ds.attrs = {
         "Conventions": "CF-1.8",
         "title": run["title"],
@@ -242,82 +381,73 @@ def build_dataset(records, run, config_text, source):
         "wave_height_unit": u["wave"],
         "start_date": int(run["start_date"]),
         "end_date": int(run["end_date"]),
+        "time_step_hours": float(run["dt"]),
+        "record_interval_hours": float(run["dtsave"]),
+        "adaptive_time_step": int(bool(run["adaptive"])),
         "frame_x0": frame.x0,
         "frame_y0": frame.y0,
         "frame_azimuth": frame.azimuth,
-        "configuration": _text(config_text),
+        "configuration": text,
     }
+    if overrides is not None and overrides.replaced:
+        ds.attrs["replaced_keys"] = " ".join(overrides.replaced)
+    if warnings is not None:
+        ds.attrs["warnings"] = "\n".join(warnings)
     return ds
 
 
-def dataset_of_run(result, config_text):
+def dataset_of_run(result, conf, overrides=None):
     """The dataset of a finished run of the compiled module."""
-    return build_dataset(result["records"], result["run"], config_text, "shoalix.run")
+    from .running import warning_texts
+    return build_dataset(result["records"], result["run"], conf, "shoalix.run", overrides,
+                         warning_texts(conf.warnings))
 
 
 # ---------------------------------------------------------------------------
 # open_run: a console run's files
 
 
-def _print_file_description(path):
-    """Title, unit system and structures as the print file states them."""
-    with open(path, encoding="latin-1") as f:
-        lines = f.read().splitlines()
-    d = {"title": "", "metric": True, "groin_wall": [], "groin_tip": [],
-         "groin_permeability": [], "breakwater_walls": [], "breakwater_tips": []}
-
-    def numbers_after(i):
-        values = []
-        for line in lines[i + 1:]:
-            try:
-                values.extend(float(v) for v in line.split())
-            except ValueError:
-                break
-            if not line.strip():
-                break
-        return values
-
-    for i, line in enumerate(lines):
-        s = line.strip()
-        if s.startswith("RUN ") and not d["title"]:
-            d["title"] = s[3:].strip()
-        elif s == "METRIC UNITS":
-            d["metric"] = True
-        elif s == "AMERICAN CUSTOMARY UNITS":
-            d["metric"] = False
-        elif s == "GROIN X-COORDINATES":
-            d["groin_wall"] = numbers_after(i)
-        elif s == "DISTANCE TO GROIN TIPS FROM X-AXIS":
-            d["groin_tip"] = numbers_after(i)
-        elif s == "GROIN PERMEABILITIES":
-            d["groin_permeability"] = numbers_after(i)
-        elif s == "X-COORDINATES OF DETACHED BREAKWATER TIPS":
-            d["breakwater_walls"] = numbers_after(i)
-        elif s == "DISTANCE TO BREAKWATER TIPS FROM X-AXIS":
-            d["breakwater_tips"] = numbers_after(i)
-        elif s.startswith("Time Simulation begins"):
-            break
-    return d
-
-
 def find_config(print_path):
-    """The configuration next to the print file whose PRFILE names it."""
+    """The configuration next to the print file whose PRFILE names it (as
+    the model's reader takes PRFILE), or None."""
+    from .config import read_config
     folder = os.path.dirname(os.path.abspath(print_path))
-    for path in sorted(glob.glob(os.path.join(folder, "*.cfg"))):
-        with open(path, "rb") as f:
-            text = f.read()
-        name = read_config_values(text, ["PRFILE"])["PRFILE"]
-        if name and os.path.basename(name.split()[0]) == os.path.basename(print_path):
-            return path
+    for path in sorted(glob.glob(os.path.join(glob.escape(folder), "*.cfg"))):
+        try:
+            conf = read_config(path)
+        except (OSError, ValueError):
+            continue
+        for f in conf.files:
+            if f["key"] == "PRFILE" and os.path.basename(f["name"]) == os.path.basename(print_path):
+                return path
     return None
 
 
-def open_run(prefix, config=None):
+def set_up(config, workdir=None):
+    """The set-up of configuration file `config` (file names relative to
+    `workdir`, by default its folder): the Configuration the reader took
+    and the description of the run (grid, units, dates, stations,
+    structures), without a step. RunError when the set-up stops."""
+    from . import _core
+    from .config import configuration_of
+    from .running import configuration_bytes, raise_for
+    path, text = configuration_bytes(config)
+    base = os.path.abspath(os.fspath(workdir)) if workdir is not None else os.path.dirname(path)
+    result = _core.run(path, text, base, False, "", [], True, None)
+    if result["status"] != 0:
+        raise_for(result)
+    return configuration_of(result["read"], path, text, base), result["run"]
+
+
+def open_run(prefix, config=None, workdir=None):
     """The files of a console run (prefix: the print file name without .prt,
     or the print file itself) as the dataset `run` returns (without the
-    breaking waves, which no file holds). The grid and the frame come from
-    the configuration (`config`, or the .cfg next to the print file whose
-    PRFILE names it); units, title and structures from the print file."""
+    breaking waves and the extremes of the run, which no column file
+    holds). The records come from the column files; the grid, units, title,
+    frame, stations and structures from the model's own set-up of the
+    run's configuration: `config`, or the .cfg next to the print file whose
+    PRFILE names it (file names relative to `workdir`, by default the
+    configuration's folder)."""
     prefix = os.fspath(prefix)
     if prefix.endswith(".prt"):
         prefix = prefix[:-4]
@@ -325,63 +455,16 @@ def open_run(prefix, config=None):
     for ext in ("slo", "qtr", "off", "vcc", "vcx", "mqn", "mqr", "mql"):
         dates, values = read_column_file(prefix + "." + ext)
         records[ext] = {"dates": dates, "hours": None, "values": values}
-    nx = records["slo"]["values"].shape[1]
     print_path = prefix + ".prt"
-    desc = _print_file_description(print_path) if os.path.exists(print_path) else {}
-    config = config or (find_config(print_path) if os.path.exists(print_path) else None)
-    text = None
-    values = {"X0": None, "AZIMUTH": None, "DX": None, "DXFIL": None, "SIMDATS": None,
-              "SIMDATE": None, "GENUNITS": None, "WAVUNITS": None, "TITLE": None}
-    if config:
-        with open(config, "rb") as f:
-            text = f.read()
-        values = read_config_values(text, list(values))
-    metric = desc.get("metric", True)
-    if "metric" not in desc and values["GENUNITS"]:
-        metric = "m" in values["GENUNITS"].lower() and "ft" not in values["GENUNITS"].lower()
-    dx = np.full(nx, first_real(values["DX"], 1.0))
-    if dx[0] == -1.0 and values["DXFIL"] and config:
-        dx = _cell_widths(os.path.join(os.path.dirname(config), values["DXFIL"].split()[0]), nx)
-    wave_metric = True if values["WAVUNITS"] is None else "ft" not in values["WAVUNITS"].lower()
-    bw = desc.get("breakwater_walls", [])
-    bt = desc.get("breakwater_tips", [])
-    dates = records["slo"]["dates"]
-    run = {
-        "title": desc.get("title") or (values["TITLE"] or ""),
-        "length_unit": "m" if metric else "ft",
-        "volume_unit": "m3" if metric else "yd3",
-        "wave_unit": "m" if wave_metric else "ft",
-        "nx": nx,
-        "x0": first_real(values["X0"], 0.0),
-        "azimuth": first_real(values["AZIMUTH"], 0.0),
-        "start_date": int(dates[0]) if len(dates) else 0,
-        "end_date": int(dates[-1]) if len(dates) else 0,
-        "dx": dx,
-        "regional_contour": np.full(nx, np.nan),
-        "seawall": np.full(nx, np.nan),
-        "groin_wall": desc.get("groin_wall", []),
-        "groin_tip": desc.get("groin_tip", []),
-        "groin_permeability": desc.get("groin_permeability", []),
-        "diffracting_groin_wall": [],
-        "diffracting_groin_tip": [],
-        "breakwater_wall1": bw[0::2],
-        "breakwater_wall2": bw[1::2],
-        "breakwater_y1": bt[0::2],
-        "breakwater_y2": bt[1::2],
-        "inlet_first_cell": [],
-        "inlet_last_cell": [],
-    }
-    return build_dataset(records, run, text, "shoalix.open_run")
-
-
-def _cell_widths(path, nx):
-    with open(path, encoding="latin-1") as f:
-        lines = f.read().splitlines()
-    values = []
-    for line in lines[1:]:
-        for item in line.replace(",", " ").split():
-            try:
-                values.append(float(item))
-            except ValueError:
-                pass
-    return np.asarray(values[:nx], dtype=float)
+    if config is None:
+        config = find_config(print_path)
+        if config is None:
+            raise FileNotFoundError(
+                "no configuration beside %s names it as its PRFILE: give the run's "
+                "configuration (config=..., or --config)" % print_path)
+    conf, run = set_up(config, workdir)
+    nx = records["slo"]["values"].shape[1]
+    if nx != int(run["nx"]):
+        raise ValueError("%s has %d cells, the run of %s %d: not the configuration of this run"
+                         % (prefix + ".slo", nx, config, int(run["nx"])))
+    return build_dataset(records, run, conf, "shoalix.open_run")

@@ -1,18 +1,32 @@
-"""Ensembles of runs as Dask tasks.
+"""Ensembles of runs: in threads of this process, or as Dask tasks.
 
-One task is one run. It carries the configuration text and the bytes of
-every input file the configuration names, so a worker needs no shared disk:
-it writes them into a private temporary folder under flat names of its own
-making (the configuration's lines are rewritten to those names) and runs
-there, in memory. What comes back is the run's dataset, cut to the
-variables asked for, or the message of a run that stopped.
+Without a client the members run in threads of this process, as many at
+a time as the machine has cores: the model releases the GIL, so they run
+side by side, and no process is spawned (a script needs no
+``if __name__ == "__main__":`` guard). With a ``distributed.Client`` one
+task is one run. It carries the configuration text and the bytes of every
+input file the configuration names (as the model's own reader finds
+them), so a worker needs no shared disk: it writes them into a private
+temporary folder under flat names of its own making (the configuration's
+lines are rewritten to those names) and runs there, in memory. What comes
+back is the run's dataset, cut to the variables asked for, or the message
+of a run that stopped.
+
+Ctrl-C while an ensemble runs cancels every member not yet finished (the
+running ones stop within a fraction of a second in threads) and raises one
+KeyboardInterrupt.
 """
 
 from __future__ import annotations
 
 import os
 import re
+import sys
 import tempfile
+import threading
+import time
+import warnings
+from concurrent.futures import FIRST_COMPLETED, ThreadPoolExecutor, wait
 from pathlib import Path
 from typing import Iterable, Mapping, Sequence
 
@@ -20,95 +34,18 @@ import numpy as np
 import pandas as pd
 import xarray as xr
 
-# Keys whose value is an input file, and where the name stands in the value:
-# None for a whole-value file name, otherwise the index of the free-format
-# item that is the name.
-INPUT_FILE_KEYS: dict[str, int | None] = {
-    "INIFILE": None,
-    "REGFILE": None,
-    "DXFILE": None,
-    "BYPFILE": None,
-    "WAVEID": 3,
-    "WLFILE": 1,
-    "TIDEFILE": 2,
-}
-
-_BLANKS = " \t"
-
-
-def _key_and_value(line: str) -> tuple[str, str] | None:
-    """The key (upper case, trailing blanks dropped) and the raw value of a
-    configuration line, as the reader splits them; None for a line without
-    a colon."""
-    colon = line.find(":")
-    if colon <= 0:
-        return None
-    return line[:colon].rstrip().upper(), line[colon + 1:]
-
-
-def _items(value: str) -> list[str]:
-    """Free-format items of a value as the reader takes them: blanks or a
-    comma between items, quotes (doubled inside) removed, a slash where an
-    item would start ends the values (inside an item it belongs to it)."""
-    items, pos, n = [], 0, len(value)
-    while pos < n:
-        while pos < n and value[pos] in _BLANKS:
-            pos += 1
-        if pos < n and value[pos] == ",":
-            pos += 1
-            continue
-        if pos >= n or value[pos] == "/":
-            break
-        quote = value[pos]
-        text = []
-        if quote in "'\"":
-            pos += 1
-            while pos < n:
-                if value[pos] == quote:
-                    if pos + 1 < n and value[pos + 1] == quote:
-                        text.append(quote)
-                        pos += 2
-                        continue
-                    pos += 1
-                    break
-                text.append(value[pos])
-                pos += 1
-        else:
-            while pos < n and value[pos] not in _BLANKS + ",":
-                text.append(value[pos])
-                pos += 1
-        items.append("".join(text))
-    return items
-
-
-def _file_name(key: str, value: str) -> tuple[str, list[str]] | None:
-    """The file named by a line of an input-file key, and the line's items
-    (for rewriting); None when the line names none."""
-    where = INPUT_FILE_KEYS[key]
-    if where is None:
-        v = value.strip()
-        if v.startswith('"'):
-            v = v[1:].split('"', 1)[0]
-        return (v.strip(), []) if v.strip() else None
-    items = _items(value)
-    if len(items) <= where:
-        return None
-    return items[where], items
+from .config import Overrides, overrides_of, read_config
 
 
 class _Shipment:
     """The input files of a configuration, read once, under flat names."""
 
-    def __init__(self, base: Path):
-        self.base = base
+    def __init__(self):
         self.files: dict[str, bytes] = {}
         self._names: dict[Path, str] = {}
 
-    def name_for(self, name: str) -> str:
-        path = Path(name)
-        if not path.is_absolute():
-            path = self.base / path
-        path = path.resolve()
+    def name_for(self, path: str) -> str:
+        path = Path(path).resolve()
         if path not in self._names:
             flat = f"in{len(self._names) + 1:03d}_{re.sub(r'[^A-Za-z0-9._-]', '_', path.name)}"
             self._names[path] = flat
@@ -116,65 +53,76 @@ class _Shipment:
                 self.files[flat] = path.read_bytes()
         return self._names[path]
 
-    def rewrite(self, key: str, value: str) -> str:
-        found = _file_name(key, value)
-        if found is None:
-            return value
-        name, items = found
-        flat = self.name_for(name)
-        if INPUT_FILE_KEYS[key] is None:
-            return " " + flat
-        items = list(items)
-        items[INPUT_FILE_KEYS[key]] = flat
-        return " " + " ".join(items)
+
+def _rewritten(f: dict, flat: str) -> str:
+    """The line of a file key as the reader took it, naming `flat` instead."""
+    if f["item"] == 0:
+        return f"{f['key']}: {flat}"
+    items = list(f["items"])
+    items[f["item"] - 1] = flat
+    return f"{f['key']}: {' '.join(items)}"
+
+
+def _line_count(text: str) -> int:
+    lines = text.split("\n")
+    return len(lines) - (1 if lines[-1] == "" else 0)
 
 
 def pack(config: str | os.PathLike, workdir: str | os.PathLike | None = None,
-         members: Sequence[Mapping] = ()) -> tuple[dict, list[dict]]:
+         members: Sequence[Mapping] = ()) -> tuple[dict, list[Overrides]]:
     """The payload of an ensemble: the configuration text with every input
     file renamed to a flat name, and those files' bytes; and the members'
-    overrides with any file they name renamed the same way. File names are
-    taken relative to ``workdir`` when given, else to the configuration's
+    overrides (as shoalix.config.Overrides) with any file they name renamed
+    the same way. The files are those the model's reader finds named, taken
+    relative to ``workdir`` when given, else to the configuration's
     folder."""
     config = Path(config)
-    ship = _Shipment(Path(workdir) if workdir is not None else config.parent)
-    lines = []
-    for line in config.read_text(encoding="latin-1").splitlines():
-        kv = _key_and_value(line)
-        if kv is not None and kv[0] in INPUT_FILE_KEYS and line[:1] not in (" ", "\t"):
-            line = line[:line.find(":") + 1] + ship.rewrite(kv[0], kv[1])
-        lines.append(line)
+    base = Path(workdir) if workdir is not None else config.parent
+    conf = read_config(config, workdir=base)
+    ship = _Shipment()
+    text = conf.text.decode("latin-1")
+    lines = text.split("\n")
+    for f in conf.input_files():
+        lines[f["line"] - 1] = _rewritten(f, ship.name_for(f["path"]))
+    first_extra = _line_count(text) + 1
     packed_members = []
     for member in members:
-        m = {}
-        for key, value in member.items():
-            ukey = str(key).upper()
-            if ukey in INPUT_FILE_KEYS and isinstance(value, str):
-                value = ship.rewrite(ukey, value).strip()
-            m[key] = value
-        packed_members.append(m)
-    payload = {"name": config.name, "text": "\n".join(lines) + "\n", "files": ship.files}
+        extra = overrides_of(member)
+        if extra.lines:
+            extra_lines = extra.lines.split("\n")
+            for f in read_config(config, workdir=base, overrides=extra).input_files():
+                if f["line"] >= first_extra:
+                    extra_lines[f["line"] - first_extra] = _rewritten(f, ship.name_for(f["path"]))
+            extra = Overrides("\n".join(extra_lines), extra.replaced)
+        packed_members.append(extra)
+    text = "\n".join(lines)
+    payload = {"name": config.name, "text": text if text.endswith("\n") else text + "\n",
+               "files": ship.files}
     return payload, packed_members
 
 
-def run_packed(payload: dict, overrides: Mapping | None = None,
-               variables: Sequence[str] | None = None):
+def _cut(ds, variables):
+    if variables is not None:
+        ds = ds[list(variables)]
+    return ds.load()
+
+
+def run_packed(payload: dict, overrides=None, variables: Sequence[str] | None = None):
     """Run one member from a payload in a private folder; returns
-    ``(dataset, "")`` or ``(None, message)`` for a run that stopped."""
-    from .running import RunError, run_text  # the compiled core loads on the worker
+    ``(dataset, "", warnings)`` or ``(None, message, [])`` for a run that
+    stopped."""
+    from .running import RunError, run_model  # the compiled core loads on the worker
 
     with tempfile.TemporaryDirectory(prefix="shoalix-") as tmp:
         folder = Path(tmp)
         for name, data in payload["files"].items():
             (folder / name).write_bytes(data)
         try:
-            ds = run_text(payload["text"].encode("latin-1"), folder, overrides=dict(overrides or {}),
-                          files=False, name=payload["name"])
+            ds, found = run_model(str(folder / payload["name"]), payload["text"].encode("latin-1"),
+                                  str(folder), False, overrides)
         except RunError as err:
-            return None, err.message or "the run stopped"
-    if variables is not None:
-        ds = ds[list(variables)]
-    return ds.load(), ""
+            return None, err.message or "the run stopped", []
+        return _cut(ds, variables), "", found
 
 
 def _members_list(members) -> list[dict]:
@@ -187,26 +135,80 @@ def _members_list(members) -> list[dict]:
     return [dict(m) for m in members]
 
 
-class _ClientScope:
-    """The client to run on: the given one, or a LocalCluster with one
-    single-threaded worker process per core, closed at the end."""
+class _Progress:
+    """A line on standard error counting the members that finished."""
 
-    def __init__(self, client):
-        self.client, self._own = client, None
+    def __init__(self, total: int, on: bool):
+        self.total, self.done, self.on = total, 0, on
 
-    def __enter__(self):
-        if self.client is None:
-            from distributed import Client, LocalCluster
-            cluster = LocalCluster(n_workers=os.cpu_count() or 1, threads_per_worker=1,
-                                   processes=True, host="127.0.0.1", dashboard_address=None)
-            self._own = (cluster, Client(cluster))
-            self.client = self._own[1]
-        return self.client
+    def step(self):
+        self.done += 1
+        if self.on:
+            print(f"\rshoalix: {self.done}/{self.total} members", end="", file=sys.stderr,
+                  flush=True)
+            if self.done == self.total:
+                print(file=sys.stderr)
 
-    def __exit__(self, *exc):
-        if self._own is not None:
-            self._own[1].close()
-            self._own[0].close()
+
+def _in_threads(config, workdir, members: list[dict], variables, progress: bool):
+    """Every member in threads of this process (as many at a time as there
+    are cores). Ctrl-C cancels the members and raises KeyboardInterrupt."""
+    from .running import RunError, configuration_bytes, run_model
+
+    path, text = configuration_bytes(config)
+    base = os.path.abspath(os.fspath(workdir)) if workdir is not None else os.path.dirname(path)
+    cancel = threading.Event()
+
+    def one(member):
+        try:
+            ds, found = run_model(path, text, base, False, member, cancel)
+        except RunError as err:
+            return None, err.message or "the run stopped", []
+        return _cut(ds, variables), "", found
+
+    bar = _Progress(len(members), progress)
+    pool = ThreadPoolExecutor(max_workers=max(1, min(len(members), os.cpu_count() or 1)),
+                              thread_name_prefix="shoalix-member")
+    futures = [pool.submit(one, m) for m in members]
+    try:
+        pending = set(futures)
+        while pending:
+            done, pending = wait(pending, timeout=0.2, return_when=FIRST_COMPLETED)
+            for _ in done:
+                bar.step()
+        return [f.result() for f in futures]
+    except KeyboardInterrupt:
+        cancel.set()
+        for f in futures:
+            f.cancel()
+        raise
+    finally:
+        pool.shutdown(wait=True, cancel_futures=True)
+
+
+def _on_client(client, payload, packed, variables, progress: bool):
+    """Every member as a task of a Dask client. Ctrl-C cancels the tasks and
+    raises KeyboardInterrupt."""
+    # One piece of data (a dict given alone would be scattered key by key).
+    [shared] = client.scatter([payload], broadcast=False, hash=False)
+    futures = [client.submit(run_packed, shared, m, variables, pure=False,
+                             key=f"shoalix-member-{i + 1}-{os.urandom(4).hex()}")
+               for i, m in enumerate(packed)]
+    bar = _Progress(len(futures), progress)
+    try:
+        # Waiting here, not inside the client's gather, an interrupt leaves
+        # none of its waits behind.
+        finished = 0
+        while finished < len(futures):
+            time.sleep(0.1)
+            done = sum(f.done() for f in futures)
+            for _ in range(done - finished):
+                bar.step()
+            finished = done
+        return client.gather(futures)
+    except KeyboardInterrupt:
+        client.cancel(futures + [shared])
+        raise
 
 
 def _stack(results, members: list[dict]) -> xr.Dataset:
@@ -219,13 +221,13 @@ def _stack(results, members: list[dict]) -> xr.Dataset:
     the coordinate ``record_time`` (member, time) holds each member's own
     instants. Members with different record counts (another end date, say)
     are joined on time, with gaps where a member has no record."""
-    good = [ds for ds, _ in results if ds is not None]
+    good = [ds for ds, _, _ in results if ds is not None]
     if good:
         times = [ds["time"].values for ds in good]
         same = all(np.array_equal(t, times[0]) for t in times)
         by_record = not same and all(len(t) == len(times[0]) for t in times)
         parts = []
-        for ds, _ in results:
+        for ds, _, _ in results:
             if ds is None:
                 ds = _gap_like(good[0])
                 if by_record:
@@ -253,9 +255,14 @@ def _stack(results, members: list[dict]) -> xr.Dataset:
         else:
             values = np.asarray(["" if v is None else str(v) for v in values], dtype=object)
         ens = ens.assign_coords({key: ("member", values)})
-    ens = ens.assign_coords(error=("member", np.asarray([e for _, e in results], dtype=object)))
+    ens = ens.assign_coords(error=("member", np.asarray([e for _, e, _ in results], dtype=object)))
+    from .running import warning_texts
+    ens = ens.assign_coords(warnings=("member", np.asarray(
+        ["\n".join(warning_texts(found)) for _, _, found in results], dtype=object)))
+    ens.attrs.pop("warnings", None)
     ens["member"].attrs["long_name"] = "ensemble member"
     ens["error"].attrs["long_name"] = "message of a member whose run stopped (empty when it ran)"
+    ens["warnings"].attrs["long_name"] = "warnings of the member's run, one a line"
     return ens
 
 
@@ -273,31 +280,46 @@ def _gap_like(ds: xr.Dataset) -> xr.Dataset:
 def ensemble(config, members, client=None, variables=None, workdir=None,
              progress: bool = False) -> xr.Dataset:
     """Run every member (a dict of key overrides, or a row of a DataFrame
-    whose columns are keys) of one configuration as Dask tasks and stack
-    their datasets along ``member``.
+    whose columns are keys) of one configuration and stack their datasets
+    along ``member``.
 
-    ``client`` is a ``distributed.Client`` (any scheduler); without one a
-    LocalCluster on this machine is started and closed. ``variables``
+    Without ``client`` the members run in threads of this process; with a
+    ``distributed.Client`` (any scheduler) as its tasks. ``variables``
     limits what is gathered. A member whose run stops is kept as a gap,
-    with its message in the ``error`` coordinate. The result does not
-    depend on the number of workers or the order they finish in.
+    with its message in the ``error`` coordinate; the warnings of each
+    member are in the ``warnings`` coordinate and raised as
+    ShoalixWarning. A key that is no key raises KeyError before anything
+    runs. The result does not depend on the number of workers or the order
+    they finish in. Ctrl-C cancels the members and raises one
+    KeyboardInterrupt.
     """
     members = _members_list(members)
-    payload, packed = pack(config, workdir, members)
-    variables = None if variables is None else list(variables)
     if not members:
         raise ValueError("an ensemble needs at least one member")
-    with _ClientScope(client) as c:
-        # One piece of data (a dict given alone would be scattered key by key).
-        [shared] = c.scatter([payload], broadcast=False, hash=False)
-        futures = [c.submit(run_packed, shared, m, variables, pure=False,
-                            key=f"shoalix-member-{i + 1}-{os.urandom(4).hex()}")
-                   for i, m in enumerate(packed)]
-        if progress:
-            from distributed import progress as dask_progress
-            dask_progress(futures)
-        results = c.gather(futures)
+    for m in members:
+        overrides_of(m)  # a key that is no key raises here
+    variables = None if variables is None else list(variables)
+    if client is None:
+        results = _in_threads(config, workdir, members, variables, progress)
+    else:
+        payload, packed = pack(config, workdir, members)
+        results = _on_client(client, payload, packed, variables, progress)
+    _warn_members(results)
     return _stack(results, members)
+
+
+def _warn_members(results):
+    """Each warning of the members once, as a ShoalixWarning naming the
+    members that wrote it."""
+    from .running import ShoalixWarning, warning_texts
+    seen: dict[str, list[int]] = {}
+    for i, (_, _, found) in enumerate(results):
+        for text in warning_texts(found):
+            seen.setdefault(text, []).append(i + 1)
+    for text, who in seen.items():
+        which = ", ".join(str(k) for k in who[:10]) + (", ..." if len(who) > 10 else "")
+        warnings.warn(ShoalixWarning(f"{text} (member{'s' if len(who) > 1 else ''} {which})"),
+                      stacklevel=3)
 
 
 def quantiles(ens: xr.Dataset, q: Iterable[float] = (0.05, 0.5, 0.95)) -> xr.Dataset:
@@ -332,7 +354,7 @@ def plot_envelope(ens: xr.Dataset, transects=None, q: Sequence[float] = (0.05, 0
                     alpha=0.25, lw=0, label=f"{lo_q:g}-{hi_q:g} quantiles")
     ax.plot(x, band.sel(quantile=mid_q), color="tab:blue", label=f"{mid_q:g} quantile")
     ax.plot(x, shore.isel(member=0, time=0), color="0.4", lw=0.8, ls="--", label="initial")
-    stamp = pd.Timestamp(at["time"].values).strftime("%Y-%m-%d")
+    stamp = str(at["time"].values)[:10]
     ax.set_title(f"Shoreline envelope of {ran.sizes['member']} members on {stamp}")
     ax.set_xlabel(f"x ({units})")
     ax.set_ylabel(f"shoreline position ({units})")

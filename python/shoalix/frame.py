@@ -13,7 +13,6 @@ import math
 
 import numpy as np
 
-from .config import first_real, read_config_bytes, read_config_values
 
 
 class Frame:
@@ -30,15 +29,16 @@ class Frame:
 
     @classmethod
     def from_text(cls, text):
-        """The frame of configuration text (str or bytes)."""
-        v = read_config_values(text, ["X0", "Y0", "AZIMUTH"])
-        return cls(first_real(v["X0"], 0.0), first_real(v["Y0"], 0.0),
-                   first_real(v["AZIMUTH"], 0.0))
+        """The frame of configuration text (str or bytes), as the model's
+        reader takes X0, Y0 and AZIMUTH from it."""
+        from .config import read_config
+        return read_config(text=text).frame
 
     @classmethod
     def from_config(cls, config):
         """The frame of a configuration file."""
-        return cls.from_text(read_config_bytes(config))
+        from .config import read_config
+        return read_config(config).frame
 
     @classmethod
     def from_dataset(cls, ds):

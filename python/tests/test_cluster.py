@@ -8,9 +8,11 @@ starts it stops."""
 import importlib.util
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
+import textwrap
 import time
 from pathlib import Path
 
@@ -98,13 +100,16 @@ def twin_case(tmp_path_factory):
     return twin, config, twin.observe(config)
 
 
-def test_ensemble_without_a_client_starts_and_closes_a_local_cluster(twin_case):
+def test_ensemble_without_a_client_runs_in_threads_of_this_process(twin_case):
     _, config, _ = twin_case
-    ens = shoalix.ensemble(config, [dict(SHORT, K1=0.5)], variables=["shoreline"])
-    serial = shoalix.run(config, overrides=dict(SHORT, K1=0.5))
-    np.testing.assert_array_equal(ens["shoreline"].isel(member=0).values, serial["shoreline"].values)
+    members = [dict(SHORT, K1=0.5), dict(SHORT, K1=0.2)]
+    ens = shoalix.ensemble(config, members, variables=["shoreline"])
+    for i, m in enumerate(members):
+        serial = shoalix.run(config, overrides=m)
+        np.testing.assert_array_equal(ens["shoreline"].isel(member=i).values,
+                                      serial["shoreline"].values)
     with pytest.raises(ValueError):
-        distributed.get_client()  # nothing left running (this test runs before the cluster's)
+        distributed.get_client()  # no cluster was started (this test runs before the cluster's)
 
 
 def test_ensemble_on_a_real_cluster_equals_serial_runs(cluster, twin_case):
@@ -142,6 +147,42 @@ def test_member_order_and_variables_do_not_change_results(cluster, twin_case):
     fig = shoalix.plot_envelope(forward, transects=shoalix.read_transects(
         config.parent / "transects.csv"))
     assert len(fig.axes) == 2
+
+
+def test_ctrl_c_cancels_the_tasks_of_an_ensemble(cluster, tmp_path):
+    script = tmp_path / "script.py"
+    script.write_text(textwrap.dedent("""
+        import sys, time
+        import distributed
+        import shoalix
+        client = distributed.Client(%r, timeout="60s")
+        print("go", flush=True)
+        try:
+            shoalix.ensemble(%r, [{"K1": 0.1 * k, "DT": 0.25, "SIMDATE": 20210101}
+                                  for k in range(1, 7)], client=client)
+        except KeyboardInterrupt:
+            time.sleep(1.0)
+            # The client stays connected, as in a notebook: its tasks are gone.
+            left = client.run_on_scheduler(lambda dask_scheduler: len(dask_scheduler.tasks))
+            print("interrupted, tasks left:", left, flush=True)
+            raise
+        """ % (cluster.scheduler.address, os.path.join(ROOT, "examples", "curved_coast",
+                                                          "curved_coast.cfg"))))
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    proc = subprocess.Popen([sys.executable, str(script)], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, env=env)
+    try:
+        assert proc.stdout.readline().strip() == "go"
+        time.sleep(3.0)
+        assert proc.poll() is None
+        proc.send_signal(signal.SIGINT)
+        out, err = proc.communicate(timeout=60)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    assert out.splitlines() == ["interrupted, tasks left: 0"], err
+    assert err.count("KeyboardInterrupt") == 1 and "AllExit" not in err, err
 
 
 def test_twin_experiment_recovers_k1_and_k2(cluster, twin_case):

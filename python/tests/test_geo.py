@@ -46,6 +46,21 @@ def test_frame_from_config_takes_the_last_line(tmp_path):
     assert (f.x0, f.y0, f.azimuth) == (5.0, 1500.0, 123.5)
 
 
+@pytest.mark.parametrize("lines, frame", [
+    # An indented line is no key for the model: its Y0 is not the run's.
+    ("Y0: 100\n Y0: 7\n", (0.0, 100.0, 0.0)),
+    # A tab before the colon: not AZIMUTH either.
+    ("AZIMUTH: 0\nAZIMUTH\t: 30\n", (0.0, 0.0, 0.0)),
+    # A line longer than 255 characters is read whole.
+    ("X0: " + " " * 300 + "12.5\n", (12.5, 0.0, 0.0)),
+    # Free-format values: a comma, or a slash where a value would start, ends one.
+    ("X0: 3,4\nY0: 2.5 / 9\n", (3.0, 2.5, 0.0)),
+])
+def test_frame_is_what_the_models_reader_takes(lines, frame):
+    f = shoalix.Frame.from_text("SHOALIX:\n" + lines)
+    assert (f.x0, f.y0, f.azimuth) == frame
+
+
 @pytest.mark.parametrize("azimuth, direction, angle", [
     (90.0, 0.0, 0.0),      # x east, sea north: a wave from the north is shore-normal
     (90.0, 315.0, 45.0),   # from the north-west: from the side of cell 1

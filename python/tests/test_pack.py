@@ -1,5 +1,6 @@
-"""The payload of an ensemble task: every input file shipped under a flat
-name, the configuration rewritten to those names, nothing else touched."""
+"""The payload of an ensemble task: every input file the model's reader
+finds named shipped under a flat name, the configuration rewritten to
+those names, nothing else touched."""
 
 from pathlib import Path
 
@@ -36,7 +37,7 @@ def test_pack_ships_every_input_file_and_rewrites_the_names(tmp_path):
     assert all("/" not in n and " " not in n for n in files)
     by_content = {v: k for k, v in files.items()}
     assert text[1] == "INIFILE: " + by_content[b"shore\n"]
-    assert text[2] == "regfile: " + by_content[b"reg\n"]
+    assert text[2] == "REGFILE: " + by_content[b"reg\n"]
     assert text[3] == " INIFILE: ignored.dat"
     assert text[4] == f"WAVEID: 10 12.0 8776 {by_content[b'waves' + bytes([10])]}"
     assert text[5] == f"WAVEID: 20 12.0 8776 {by_content[b'waves' + bytes([10])]}"
@@ -44,6 +45,7 @@ def test_pack_ships_every_input_file_and_rewrites_the_names(tmp_path):
     assert text[7] == f"TIDEFILE: 5 100 {by_content[b'tide' + bytes([10])]}"
     assert text[8].startswith("BYPFILE: in") and text[8].endswith("_missing_file.dat")
     assert text[9:] == ["PRFILE: case.prt", "K1: 0.5"]
-    assert members == [{"K1": 0.4, "WLFILE": f"100 {by_content[b'levels' + bytes([10])]}"}]
+    assert members[0].lines == f"K1: 0.4\nWLFILE: 100 {by_content[b'levels' + bytes([10])]}\n"
+    assert members[0].replaced == []
     assert payload["name"] == "case.cfg"
     outside.unlink()

@@ -71,7 +71,7 @@ def test_a_run_in_feet_is_labelled_in_feet():
 def test_every_variable_has_units_and_a_long_name():
     ds = shoalix.run(example_config("groin_field"), overrides=SHORT)
     for name, var in list(ds.data_vars.items()) + list(ds.coords.items()):
-        if name in ("cell", "wall", "time", "report_time"):
+        if name in ("cell", "wall", "time", "report_time", "wave_time") or var.dtype == object:
             assert "long_name" in var.attrs, name
             continue
         assert "units" in var.attrs and "long_name" in var.attrs, name
@@ -144,17 +144,96 @@ def test_a_stop_raises_run_error_with_the_programs_message(tmp_path, console_pro
     assert "ERROR:" in e.value.console
 
 
-def test_a_missing_configuration_raises_run_error(tmp_path):
-    with pytest.raises(shoalix.RunError) as e:
-        shoalix.run(tmp_path / "nothing.cfg")
-    assert "nothing.cfg" in e.value.console
+def test_a_missing_configuration_raises_file_not_found(tmp_path):
+    missing = tmp_path / "nothing.cfg"
+    with pytest.raises(FileNotFoundError) as e:
+        shoalix.run(missing)
+    assert isinstance(e.value, shoalix.RunError)
+    assert e.value.filename == str(missing)
+    assert str(e.value) == "configuration file %s not found" % missing
+    assert "Shoalix" not in str(e.value)
 
 
-def test_a_missing_input_file_raises_run_error(tmp_path):
+@pytest.mark.parametrize("key, name", [("INIFILE", "groin_field_shore.dat"),
+                                       ("WAVEID", "groin_field_waves.dat"),
+                                       ("REGFILE", "groin_field_reg.dat")])
+def test_a_missing_input_file_raises_file_not_found_naming_it_and_its_key(tmp_path, key, name):
+    work = copy_case(os.path.dirname(example_config("groin_field")), str(tmp_path))
+    os.remove(os.path.join(work, name))
+    with pytest.raises(FileNotFoundError) as e:
+        shoalix.run(os.path.join(work, "groin_field.cfg"), overrides=SHORT)
+    assert isinstance(e.value, shoalix.RunError)
+    assert e.value.filename == os.path.join(work, name)
+    assert e.value.key == key
+    assert str(e.value).startswith(os.path.join(work, name) + " not found: the file named by "
+                                   + key + " on line ")
+    assert "Shoalix Model Execution" not in str(e.value)
+
+
+@pytest.mark.parametrize("where", ["overrides", "ensemble", "calibrate"])
+@pytest.mark.parametrize("name, nearest", [("K11", "K1"), ("KK1", "K1"), ("simdat", "SIMDATS"),
+                                           ("IXNDGG", "IXNDG")])
+def test_a_key_that_is_no_key_raises_before_anything_runs(tmp_path, where, name, nearest):
+    # The configuration does not exist: only a check made before anything
+    # is read or run can answer with the KeyError.
+    missing = tmp_path / "nothing.cfg"
+    with pytest.raises(KeyError) as e:
+        if where == "overrides":
+            shoalix.run(missing, overrides={"K1": 0.4, name: 0.4})
+        elif where == "ensemble":
+            shoalix.ensemble(missing, [{"K1": 0.3}, {name: 0.4}])
+        else:
+            shoalix.calibrate(missing, None, None, {name: (0.1, 1.0)})
+    assert str(e.value) == repr("%r is not a configuration key; the nearest key is %s"
+                                % (name, nearest))
+
+
+def test_a_far_misspelling_names_no_key():
+    with pytest.raises(KeyError) as e:
+        shoalix.run(example_config("groin_field"), overrides={"WAVEHEIGHT": 1.0})
+    assert e.value.args == ("'WAVEHEIGHT' is not a configuration key",)
+
+
+def test_lower_case_keys_are_the_keys():
     cfg = example_config("groin_field")
-    with pytest.raises(shoalix.RunError):
-        # The configuration's files are not in this folder.
-        shoalix.run(cfg, workdir=tmp_path)
+    lower = shoalix.run(cfg, overrides={"simdate": 20200301, "k1": 0.3})
+    upper = shoalix.run(cfg, overrides={"SIMDATE": 20200301, "K1": 0.3})
+    np.testing.assert_array_equal(lower.shoreline.values, upper.shoreline.values)
+
+
+def test_a_list_value_replaces_every_line_of_a_list_key():
+    cfg = example_config("groin_field")
+    # The case has groins at walls 25, 35, 45 and 55.
+    replaced = shoalix.run(cfg, overrides=dict(SHORT, IXNDG=[60, 30], YNDG=[220.0, 215.0],
+                                               PNDG=(0.0, 0.2)))
+    np.testing.assert_array_equal(replaced.groin_wall.values, [30, 60])
+    np.testing.assert_array_equal(replaced.groin_tip.values, [215.0, 220.0])
+    np.testing.assert_array_equal(replaced.groin_permeability.values,
+                                  np.float32([0.2, 0.0]))
+    assert replaced.attrs["replaced_keys"] == "IXNDG YNDG PNDG"
+    # A single value adds an entry, as a line added to the configuration.
+    added = shoalix.run(cfg, overrides=dict(SHORT, IXNDG=65, YNDG=222.0, PNDG=0.0))
+    np.testing.assert_array_equal(added.groin_wall.values, [25, 35, 45, 55, 65])
+    # An empty list removes the key's lines.
+    none = shoalix.run(cfg, overrides=dict(SHORT, IXNDG=[], YNDG=[], PNDG=[]))
+    assert none.sizes["groin"] == 0
+    # Records given as sequences, one line each: the same wave station.
+    same = shoalix.run(cfg, overrides=dict(SHORT, WAVEID=[(80, 10.0, 8776,
+                                                          "groin_field_waves.dat")]))
+    base = shoalix.run(cfg, overrides=SHORT)
+    np.testing.assert_array_equal(same.shoreline.values, base.shoreline.values)
+
+
+def test_the_runs_warnings_are_python_warnings_and_attributes():
+    # Ending in March leaves both print dates of the case after the end.
+    with pytest.warns(shoalix.ShoalixWarning) as caught:
+        ds = shoalix.run(example_config("groin_field"), overrides=SHORT)
+    texts = [str(w.message) for w in caught]
+    assert texts == ["WARNING. PRDATE 20200701 LIES AFTER THE END OF THE RUN.",
+                     "WARNING. PRDATE 20210701 LIES AFTER THE END OF THE RUN."]
+    assert ds.attrs["warnings"] == "\n".join(texts)
+    quiet = shoalix.run(example_config("groin_field"), overrides={"SIMDATE": 20220101})
+    assert quiet.attrs["warnings"] == ""
 
 
 def test_runs_in_two_threads_give_the_results_of_separate_runs():

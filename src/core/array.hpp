@@ -73,6 +73,9 @@ class Array2 {
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
+  // The entries row by row (rows() * cols() of them).
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
   void resize(int rows, int cols, T value = T()) {
     rows_ = rows;
     cols_ = cols;

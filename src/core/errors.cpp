@@ -4,9 +4,14 @@
 
 namespace shoalix {
 
-void ERRGEN(std::string_view message) {
+std::string error_line(std::string_view message) {
   std::string line = "ERROR: ";
   line += message.substr(0, std::min<std::size_t>(message.size(), 73));
+  return line;
+}
+
+void ERRGEN(std::string_view message) {
+  std::string line = error_line(message);
   line.resize(80, ' ');
   throw FatalError(line);
 }

@@ -15,7 +15,11 @@ class FatalError : public std::runtime_error {
   explicit FatalError(const std::string& line) : std::runtime_error(line) {}
 };
 
-// Ends the run with "ERROR: " and the first 73 characters of the message.
+// The "ERROR: " line of a message: "ERROR: " and its first 73 characters.
+std::string error_line(std::string_view message);
+
+// Ends the run with the "ERROR: " line of the message (padded to 80
+// characters).
 [[noreturn]] void ERRGEN(std::string_view message);
 
 }  // namespace shoalix

@@ -765,6 +765,7 @@ const std::vector<Message> kMessages = {
     {Msg::StoppedDuringStep, {}, {" EXECUTION STOPPED DURING TIME STEP{0}"}, nullptr, true},
     {Msg::RunStoppedEarly, {}, {}, "Execution stopped during time step {0}: see the print file",
      false},
+    {Msg::RunInterrupted, {}, {}, "Run interrupted after time step {0}", false},
     {Msg::AnglesRejected,
      {MsgLine{kAngleConsole.c_str(), true}, "Number of Occurrences : {0}"},
      {MsgLine{kAnglePrint.c_str(), true}, "Number of Occurrences : {0}"}, nullptr, true},

@@ -226,6 +226,7 @@ enum class Msg {
   // End of run.
   StoppedDuringStep,
   RunStoppedEarly,
+  RunInterrupted,
   AnglesRejected,
   WarningSummary,
   WarningSummaryLine,

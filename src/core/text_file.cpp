@@ -49,6 +49,31 @@ void InputText::rewind() {
   line_number_ = 0;
 }
 
+InputText::Position InputText::position() const {
+  Position p;
+  p.line = line_number_;
+  if (!in_) return p;
+  // A stream that has met its end reports no offset: it stays at its end.
+  if (in_->eof() || in_->fail()) {
+    p.at_end = true;
+    return p;
+  }
+  p.offset = static_cast<long long>(in_->tellg());
+  return p;
+}
+
+void InputText::seek(const Position& p) {
+  line_number_ = p.line;
+  if (!in_) return;
+  in_->clear();
+  if (p.at_end) {
+    in_->seekg(0, std::ios::end);
+    in_->setstate(std::ios::eofbit);
+  } else {
+    in_->seekg(static_cast<std::streamoff>(p.offset));
+  }
+}
+
 bool OutputText::open(const std::string& path) {
   auto out = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!*out) return false;

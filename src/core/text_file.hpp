@@ -34,6 +34,16 @@ class InputText {
   bool read_line(std::string& line);
   // Back to the first line.
   void rewind();
+  // Where the next read starts: the byte offset in the file, the number of
+  // the line read last, and whether the end of the data was met.
+  struct Position {
+    long long offset = 0;
+    long line = 0;
+    bool at_end = false;
+  };
+  Position position() const;
+  // Reads on from a position taken from a file of the same content.
+  void seek(const Position& p);
   // Reader for the free-format routines.
   auto source() {
     return [this](std::string& line) { return read_line(line); };

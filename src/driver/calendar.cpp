@@ -30,6 +30,18 @@ Ticks next_anniversary(const A2Cfg& c, const A2Other& o) {
   return kNever;
 }
 
+// Makes the current step `ticks` long, never past the end of the run: its
+// end ELAPSED and NXTDAT, DT and everything that depends on it. The length
+// set (DTSETTICKS) stays.
+void make_step(Model& m, Ticks ticks) {
+  A2Other& o = m.oth;
+  const Ticks start = o.ELAPSED - o.DTTICKS;
+  o.DTTICKS = std::max<Ticks>(1, std::min(ticks, o.TEND - start));
+  o.ELAPSED = start + o.DTTICKS;
+  m.cfg.NXTDAT = date_at(o, o.ELAPSED);
+  derive_time_step_quantities(m);
+}
+
 }  // namespace
 
 void start_clock(Model& m) {
@@ -39,6 +51,7 @@ void start_clock(Model& m) {
   o.STARTDAY = day_number(c.SIMDATS);
   o.DTCFGTICKS = ticks_of_hours(c.DT);
   o.DTTICKS = o.DTCFGTICKS;
+  o.DTSETTICKS = o.DTTICKS;
   // The run: whole days between the dates, or SIMDATE steps of DT.
   const double hours = c.NDAYS > 0 ? 24.0 * c.NDAYS : hours_of_ticks(o.DTTICKS) * c.SIMDATE;
   if (hours > 1.0e7 * 24.0 || (c.NDAYS <= 0 && c.SIMDATE > 0 &&
@@ -77,19 +90,23 @@ void begin_step(Model& m) {
   o.DAY = static_cast<float>(c.CURDAT % 100) +
           static_cast<float>(static_cast<double>(start % kTicksPerDay) / kTicksPerDay);
 
-  // Its end; the last step ends on the end of the run.
+  // Its end: the step takes the length set again after a step that ended
+  // early; the last step ends on the end of the run.
   o.ELAPSED = start + o.DTTICKS;
-  if (o.ELAPSED > o.TEND) set_step_length(m, o.TEND - start);
+  if (o.DTTICKS != o.DTSETTICKS) make_step(m, o.DTSETTICKS);
+  if (o.ELAPSED > o.TEND) make_step(m, o.TEND - start);
   c.NXTDAT = date_at(o, o.ELAPSED);
 }
 
 void set_step_length(Model& m, Ticks ticks) {
+  m.oth.DTSETTICKS = ticks;
+  make_step(m, ticks);
+}
+
+void end_step_on_record_time(Model& m) {
   A2Other& o = m.oth;
-  const Ticks start = o.ELAPSED - o.DTTICKS;
-  o.DTTICKS = std::max<Ticks>(1, std::min(ticks, o.TEND - start));
-  o.ELAPSED = start + o.DTTICKS;
-  m.cfg.NXTDAT = date_at(o, o.ELAPSED);
-  derive_time_step_quantities(m);
+  if (m.adapt.DTADAPT != 1 || o.ELAPSED <= o.TSAVE) return;
+  make_step(m, o.TSAVE - (o.ELAPSED - o.DTTICKS));
 }
 
 bool wave_record_due(A2Other& o) { return series_record_due(o, o.TWAVE, o.DTWAVETICKS); }

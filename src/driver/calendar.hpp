@@ -24,13 +24,22 @@ void start_clock(Model& m);
 
 // Start of a step: the step number IT, the calendar at the start of the step
 // (IYEAR, IMONTH, DAY, CURDAT), its end ELAPSED and the date of its end
-// NXTDAT. A step that would pass the end of the run is shortened to end on
-// it, with everything that depends on DT.
+// NXTDAT. The step is as long as the length set (after a step that ended
+// early on a record time, too); a step that would pass the end of the run
+// is shortened to end on it, with everything that depends on DT.
 void begin_step(Model& m);
 
-// Makes the current step `ticks` long, never past the end of the run: its
-// end ELAPSED and NXTDAT, DT and everything that depends on it.
+// Sets the step length to `ticks` (the adaptive step's choice) and makes
+// the current step that long, never past the end of the run: its end
+// ELAPSED and NXTDAT, DT and everything that depends on it.
 void set_step_length(Model& m, Ticks ticks);
+
+// With the adaptive time step, once the stability check has settled the
+// length of the step: a step that would pass the next record time ends on
+// it, so that every record holds the state at its own time (the step after
+// takes the length set again). Nothing without the adaptive step, whose
+// records follow the configured steps.
+void end_step_on_record_time(Model& m);
 
 // The date YYYYMMDD of time t.
 int date_at(const A2Other& o, Ticks t);

@@ -1,13 +1,13 @@
 #include "driver/run.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "core/errors.hpp"
 #include "driver/output_paths.hpp"
 #include "driver/setup.hpp"
-#include "driver/time_loop.hpp"
+#include "driver/stepper.hpp"
 #include "input/input_check.hpp"
 #include "model/model.hpp"
 
@@ -52,57 +52,45 @@ int run(int argc, char** argv, std::ostream& console) {
 
 namespace {
 
-// Runs the model once `start` has set it up; catches every stop, writes
-// its line and closes the files. The "ERROR: " line of a stop goes to
-// `error`.
-template <class Start>
-int run_guarded(Model& m, Start start, std::string& error) {
-  int status = 0;
+// Runs the model from `start` to its end: set-up, every step and the
+// end-of-run reports, through the stepping interface that programs use (a
+// set-up alone when asked). A stop writes its line, closes the files and
+// gives the status 1; the "ERROR: " line of a stop goes to `error`.
+int run_to_end(Model& m, const std::function<bool()>& start, std::string& error,
+               bool set_up_only = false) {
+  Stepper s(m);
   try {
-    if (start()) {
-      // A run whose set-up found the tidal currents short goes straight to
-      // its end-of-run reports, and fails.
-      const bool completed = m.oth.NOLOOP == 0 && run_time_loop(m);
-      end_of_run(m, !completed);
-      // A run that stopped early (the diffraction failed, the tidal
-      // currents were short) fails with an "ERROR: " line once its
-      // end-of-run reports are written.
-      if (!completed) stop(m, Msg::RunStoppedEarly, {m.cfg.IT});
-    } else {
-      status = 1;
-    }
-  } catch (const FatalError& e) {
-    m.console_line(e.what());
-    error = e.what();
-    status = 1;
-  } catch (const std::exception& e) {
-    // Anything else (out of memory, a failing file system) still ends the
-    // run with its reason, its files closed and a failure status.
-    error = std::string("ERROR: ") + e.what();
-    m.console_line(error);
-    status = 1;
+    s.initialize(start);
+    if (!set_up_only) s.update_to_end();
+    s.finalize();
+  } catch (const RunStopped&) {
   }
-  m.io.close_all();
-  return status;
+  error = s.error();
+  return s.status();
 }
 
 }  // namespace
 
 int run(Model& m, int argc, char** argv) {
   std::string error;
-  return run_guarded(m, [&] { return start(m, argc, argv); }, error);
+  return run_to_end(m, [&] { return start(m, argc, argv); }, error);
 }
 
-int run(Model& m, const RunRequest& r, std::string& error) {
+bool start_run(Model& m, const RunRequest& r) {
   m.io.write_files = r.write_files;
   m.io.sink = r.sink;
   m.io.config_text = r.config_text;
   m.io.base_dir = r.base_dir;
-  return run_guarded(m, [&] {
-    m.console(FreeRecord() << "Shoalix Model Execution");
-    return r.config_text ? set_up_run(m, r.config_path, r.executable)
-                         : start_from_file(m, r.config_path, r.executable);
-  }, error);
+  m.io.extra_lines = r.extra_lines;
+  m.io.replaced_keys = r.replaced_keys;
+  m.io.interrupted = r.interrupted;
+  m.console(FreeRecord() << "Shoalix Model Execution");
+  return r.config_text ? set_up_run(m, r.config_path, r.executable)
+                       : start_from_file(m, r.config_path, r.executable);
+}
+
+int run(Model& m, const RunRequest& r, std::string& error) {
+  return run_to_end(m, [&] { return start_run(m, r); }, error, r.set_up_only);
 }
 
 }  // namespace shoalix

@@ -1,9 +1,11 @@
 // Program entry: takes the command line and runs one simulation.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "model/record_sink.hpp"
 
@@ -28,6 +30,10 @@ struct RunRequest {
   bool write_files = true;                 // false: print, column and inlet files neither opened nor formed
   RecordSink* sink = nullptr;              // receives every record's values
   std::string executable = "shoalix";      // named in the banner
+  std::string extra_lines;                 // read after the configuration's lines, as if they ended it
+  std::vector<std::string> replaced_keys;  // keys whose configuration lines are passed over
+  bool set_up_only = false;                // stop after the set-up, before the first step (status 0)
+  std::function<bool()> interrupted;       // asked after every step; true stops the run
 };
 
 // Runs the request on a model made by the caller (its console stream set),
@@ -35,6 +41,13 @@ struct RunRequest {
 // status; after a stop `error` holds the "ERROR: " line (empty when the run
 // stopped on a message of its own without one).
 int run(Model& m, const RunRequest& request, std::string& error);
+
+// The start of a run that a program requested, up to its first time step:
+// the request's files, sink, configuration text and folder given to the
+// model, the first console line, then set_up_run (or the stop of a
+// configuration file that does not exist). Returns false when the run ends
+// quietly before its first step; a fatal error throws FatalError.
+bool start_run(Model& m, const RunRequest& request);
 
 // Start-up of a run from its configuration file up to the first time step:
 // the configuration read and checked (INPUT), the output files checked

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/free_format.hpp"
-#include "driver/breakwater_states.hpp"
+#include "structures/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/input_warnings.hpp"
 #include "input/series.hpp"
@@ -19,6 +19,7 @@
 #include "transport/fills_bypass.hpp"
 #include "transport/transe.hpp"
 #include "transport/ysexp.hpp"
+#include "waves/diffraction.hpp"
 #include "waves/transform.hpp"
 #include "waves/wave_input.hpp"
 #include "waves/window.hpp"
@@ -259,6 +260,7 @@ void setup_run(Model& m, const std::string& executable) {
   for (int i = 1; i <= c.NX + 1; ++i) m.xrw.DRF(i) = m.xrw.WMDEP(i);
   setup_transport_constants(m);
   setup_windows(m);
+  m.walk = make_walk_workspace(m.cfg.NX);
 
   write_initial_shoreline(m);
   find_start_wave_record(m);

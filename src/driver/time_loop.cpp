@@ -5,7 +5,7 @@
 
 #include "driver/adaptive_dt.hpp"
 #include "driver/bookkeeping.hpp"
-#include "driver/breakwater_states.hpp"
+#include "structures/breakwater_states.hpp"
 #include "driver/calendar.hpp"
 #include "driver/progress.hpp"
 #include "driver/state_guard.hpp"
@@ -19,6 +19,7 @@
 #include "transport/crossshore.hpp"
 #include "transport/fills_bypass.hpp"
 #include "transport/transe.hpp"
+#include "waves/diffraction.hpp"
 #include "waves/transform.hpp"
 #include "waves/transmission.hpp"
 #include "waves/wave_input.hpp"
@@ -44,6 +45,11 @@ void wave_of_the_step(Model& m) {
       m.osw.IPASTCOUNT = 2;
     }
     WAVIN(m);
+    // The waves the records gave (a constant wave once).
+    if (c.NWAVREC >= 1 || c.IT == 1) {
+      const Ticks at = m.oth.TWAVE - m.oth.DTWAVETICKS;
+      write_station_wave_record(m, date_at(m.oth, at), at);
+    }
     ++c.IWAVEVT;
     if (c.IWAVEVT > c.NWAVREC) {
       c.IWAVEVT = 1;
@@ -120,7 +126,7 @@ bool transform_waves(Model& m) {
   shoreline_orientation(m);
   undiffracted_breaking(m);
   if (m.oth.WAVES_SEEN == 0) return false;
-  if (!combine_breaking_waves(m)) return false;
+  if (!diffract_windows(m)) return false;
   breaking_kinematics(m);
   return true;
 }
@@ -151,12 +157,12 @@ bool time_step(Model& m) {
   // The diffraction did not converge: the loop stops here.
   if (m.dif.KDERROR == 1) return true;
   // The stability parameter of the step as it is taken (0 without
-  // transport).
-  float stabpar = 0.0f;
+  // transport). The stability check settles the length of the step (which
+  // ends on a record time it would pass); the statistics weigh the step's
+  // waves by it.
+  const float stabpar = transport ? stability_and_adaptive_dt(m) : 0.0f;
+  end_step_on_record_time(m);
   if (transport) {
-    // The stability check settles the length of the step; the statistics
-    // weigh the step's waves by it.
-    stabpar = stability_and_adaptive_dt(m);
     WAVSTA(m);
     groin_bypassing(m);
   }
@@ -172,9 +178,9 @@ bool time_step(Model& m) {
   // Dredging follows its dates whatever the waves: TRANSE dredges before
   // the inlets take their sand, every other step here.
   if (!transport && m.spd.IDREDG == 1) apply_dredging(m);
-  // The cross-shore response and the sea-level recession, when given,
-  // beside the longshore change of the step.
-  if (m.hyb.on()) cross_shore_and_sea_level(m, offshore_direction_ok(m));
+  // The cross-shore response, the sea-level recession and the residual
+  // trend, when given, beside the longshore change of the step.
+  if (m.hyb.on()) cross_shore_sea_level_and_trend(m, offshore_direction_ok(m));
   compute_volume_change(m);
   check_state(m);
   // A shoreline that runs away in a stable step: no step length cures it.
@@ -222,7 +228,10 @@ bool run_time_loop(Model& m) {
     ~Hook() { io.before_console_line = nullptr; }
   } hook{m.io};
   m.io.before_console_line = [&progress] { progress.finish(); };
-  while (!time_step(m)) progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.NXTDAT);
+  while (!time_step(m)) {
+    progress.update(m.cfg.IT, m.cfg.NTS, m.cfg.NXTDAT);
+    if (m.io.interrupted && m.io.interrupted()) stop(m, Msg::RunInterrupted, {m.cfg.IT});
+  }
   return m.dif.KDERROR == 0;
 }
 

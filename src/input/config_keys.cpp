@@ -118,6 +118,17 @@ std::vector<std::string> KeyLine::items(int n) const {
   return out;
 }
 
+std::string KeyLine::record_file(const std::string& item) { return trimmed(item.substr(0, 255)); }
+
+std::string named_file(const ConfigKey& k, const KeyLine& line, std::vector<std::string>& items) {
+  items.clear();
+  if (k.file == FileUse::None) return {};
+  if (k.file_item == 0) return line.file_name();
+  items = line.items(k.file_item);
+  const auto at = static_cast<std::size_t>(k.file_item - 1);
+  return at < items.size() ? KeyLine::record_file(items[at]) : std::string();
+}
+
 // ---------------------------------------------------------------------------
 // Handlers
 
@@ -213,12 +224,12 @@ void wave_station(KeyLine& l) {
   m.xrw.IWBND(n) = cell;
   m.xrw.WMDEP(n) = depth;
   m.cfg.NWAVREC = records;
-  m.cfg.WAVINFIL = v[3].substr(0, 255);
-  m.console(FreeRecord() << "Opening Wave Input File: " << trimmed(m.cfg.WAVINFIL));
+  m.cfg.WAVINFIL = KeyLine::record_file(v[3]);
+  m.console(FreeRecord() << "Opening Wave Input File: " << m.cfg.WAVINFIL);
   m.io.wave.resize(static_cast<std::size_t>(n));
   m.io.wave_dated.resize(static_cast<std::size_t>(n));
   m.io.wave_dated[static_cast<std::size_t>(n - 1)] = records != 0 ? 1 : 0;
-  open_input(l, m.io.wave[static_cast<std::size_t>(n - 1)], trimmed(m.cfg.WAVINFIL),
+  open_input(l, m.io.wave[static_cast<std::size_t>(n - 1)], m.cfg.WAVINFIL,
              Msg::CannotOpenWaveFile);
 }
 
@@ -227,9 +238,9 @@ void water_level_file(KeyLine& l) {
   if (v.size() < 2) l.invalid();
   Model& m = l.m;
   m.dwl.NWL = record_int(l, v[0]);
-  m.cfg.DWLFIL = v[1].substr(0, 255);
-  m.console(FreeRecord() << "Opening Water Level Input File: " << trimmed(m.cfg.DWLFIL));
-  open_input(l, m.io.water_level, trimmed(m.cfg.DWLFIL), Msg::CannotOpenWaterLevelFile);
+  m.cfg.DWLFIL = KeyLine::record_file(v[1]);
+  m.console(FreeRecord() << "Opening Water Level Input File: " << m.cfg.DWLFIL);
+  open_input(l, m.io.water_level, m.cfg.DWLFIL, Msg::CannotOpenWaterLevelFile);
 }
 
 void tide_station(KeyLine& l) {
@@ -244,11 +255,11 @@ void tide_station(KeyLine& l) {
   m.tid.ITIDSTA(n) = cell;
   m.tid.NTIDREC = records;
   m.tid.NTIDSTA = n;
-  m.cfg.TIDFIL = v[2].substr(0, 255);
+  m.cfg.TIDFIL = KeyLine::record_file(v[2]);
   m.cfg.ITIDE = 1;
-  m.console(FreeRecord() << "Opening Tidal Current Input File: " << trimmed(m.cfg.TIDFIL));
+  m.console(FreeRecord() << "Opening Tidal Current Input File: " << m.cfg.TIDFIL);
   m.io.tide.resize(static_cast<std::size_t>(n));
-  open_input(l, m.io.tide[static_cast<std::size_t>(n - 1)], trimmed(m.cfg.TIDFIL),
+  open_input(l, m.io.tide[static_cast<std::size_t>(n - 1)], m.cfg.TIDFIL,
              Msg::CannotOpenTidalFile);
 }
 
@@ -285,11 +296,19 @@ void sea_level_rate(KeyLine& l, float& rate) {
   l.real(rate);
   l.m.hyb.ISLR = 1;
 }
+void trend_rate(KeyLine& l) {
+  l.real_list(l.m.hyb.TRENDVARIN);
+  l.m.hyb.ITREND = 1;
+}
 
 #define KEY(name, form, topic, def, body) \
   ConfigKey { name, ValueForm::form, topic, def, [](KeyLine& l) { body; } }
 #define EXTENSION_KEY(name, form, topic, def, body) \
   ConfigKey { name, ValueForm::form, topic, def, [](KeyLine& l) { body; }, true }
+// A key whose lines name a file the run reads or writes (`use`), the whole
+// value or free-format item `item` of the record.
+#define FILE_KEY(name, form, topic, def, use, item, body) \
+  ConfigKey { name, ValueForm::form, topic, def, [](KeyLine& l) { body; }, false, FileUse::use, item }
 
 constexpr int NBW = dim::MAXBWLIST;
 constexpr int NIN = dim::MAXINLETS;
@@ -300,28 +319,28 @@ const std::vector<ConfigKey> kKeys = {
     KEY("TITLE", Text, "files", "blank",
         l.m.cfg.TITLE = l.text(64);
         l.m.console(FreeRecord() << "Simulation Title: " << trimmed(l.m.cfg.TITLE))),
-    KEY("INIFILE", FileName, "files", "blank",
+    FILE_KEY("INIFILE", FileName, "files", "blank", Input, 0,
         l.m.cfg.SHRINIFIL = l.file_name();
         l.m.console(FreeRecord() << "Reading Initial Shoreline: " << l.m.cfg.SHRINIFIL);
         open_input(l, l.m.io.shoreline, l.m.cfg.SHRINIFIL, Msg::CannotOpenShoreline)),
-    KEY("REGFILE", FileName, "files", "blank",
+    FILE_KEY("REGFILE", FileName, "files", "blank", Input, 0,
         l.m.cfg.SHRREGFIL = l.file_name();
         l.m.console(FreeRecord() << "Reading Regional Shoreline: " << l.m.cfg.SHRREGFIL);
         open_input(l, l.m.io.regional, l.m.cfg.SHRREGFIL, Msg::CannotOpenRegional)),
     KEY("NUMWAVES", IntegerField, "files", "0", l.m.cfg.NUMWAVES = l.integer_field()),
-    KEY("WAVEID", Record, "files", "none", wave_station(l)),
-    KEY("WLFILE", Record, "files", "0, blank", water_level_file(l)),
-    KEY("TIDEFILE", Record, "files", "none", tide_station(l)),
+    FILE_KEY("WAVEID", Record, "files", "none", Input, 4, wave_station(l)),
+    FILE_KEY("WLFILE", Record, "files", "0, blank", Input, 2, water_level_file(l)),
+    FILE_KEY("TIDEFILE", Record, "files", "none", Input, 3, tide_station(l)),
     KEY("KTIDE", Real, "files", "1.0", l.real(l.m.cfg.KTIDE)),
-    KEY("PRFILE", FileName, "files", "blank", print_file(l)),
-    KEY("DXFILE", FileName, "files", "blank",
+    FILE_KEY("PRFILE", FileName, "files", "blank", Output, 0, print_file(l)),
+    FILE_KEY("DXFILE", FileName, "files", "blank", Input, 0,
         l.m.cfg.DXFIL = l.file_name();
         l.m.console(FreeRecord() << "Reading Variable Grid Cell Spacing File: " << l.m.cfg.DXFIL)),
     KEY("GENUNITS", Text, "files", "(ft)", l.m.cfg.GENUNITS = l.text(6)),
 
     // Grid and time
     KEY("X0", Real, "grid", "0.0", l.real(l.m.cfg.X0)),
-    KEY("Y0", Real, "grid", "not kept", float y0 = 0.0f; l.real(y0)),
+    KEY("Y0", Real, "grid", "0.0", l.real(l.m.cfg.Y0)),
     KEY("AZIMUTH", Real, "grid", "0.0",
         l.real(l.m.cfg.AZIMUTH);
         l.m.cfg.AZIMREF = l.m.cfg.AZIMUTH - 90.0f),
@@ -469,7 +488,7 @@ const std::vector<ConfigKey> kKeys = {
     KEY("IBFS", IntegerField, "fills", "none", append_field(l, "IBFS", l.m.spd.IBFS, dim::MAXFILLS, true)),
     KEY("IBFE", IntegerField, "fills", "none", append_field(l, "IBFE", l.m.spd.IBFE, dim::MAXFILLS, true)),
     KEY("YADD", Real, "fills", "none", append_real(l, "YADD", l.m.spd.YADD, dim::MAXFILLS, true)),
-    KEY("BYPFILE", FileName, "fills", "blank",
+    FILE_KEY("BYPFILE", FileName, "fills", "blank", Input, 0,
         l.m.cfg.BYPFIL = l.file_name();
         l.m.console(FreeRecord() << "Opening Non-uniform Bypass Event Input File: " << l.m.cfg.BYPFIL);
         open_input(l, l.m.io.bypass_events, l.m.cfg.BYPFIL, Msg::CannotOpenBypassFile)),
@@ -497,7 +516,7 @@ const std::vector<ConfigKey> kKeys = {
         l.m.spd.IINLS(++l.m.spd.NINL) = v;
         l.m.spd.INLETS = 1),
     KEY("IINLE", IntegerField, "inlets", "none", append_field(l, "IINLE", l.m.spd.IINLE, NIN, true)),
-    KEY("INLNAME", FileName, "inlets", "none",
+    FILE_KEY("INLNAME", FileName, "inlets", "none", Output, 0,
         const int k = latest(l, l.m.spd.NINL, NIN);
         l.m.spd.INLFILNAM[static_cast<std::size_t>(k - 1)] = l.file_name();
         l.m.spd.IINLIRV(k) = 1),
@@ -559,7 +578,7 @@ const std::vector<ConfigKey> kKeys = {
         const int v = l.integer_field();
         l.m.budget.ITORVQ2(latest(l, l.m.budget.NTORVQ, dim::MAXBUDGET)) = v),
 
-    // Extensions: cross-shore response and sea-level recession.
+    // Extensions: cross-shore response, sea-level recession and residual trend.
     EXTENSION_KEY("CSA", RealList, "hybrid", "all 0", cross_shore_coefficient(l, l.m.hyb.CSAVARIN)),
     EXTENSION_KEY("ICSAEND", IntegerList, "hybrid", "all 0", l.integer_list(l.m.hyb.ICSANE)),
     EXTENSION_KEY("CSB", RealList, "hybrid", "all 0", cross_shore_coefficient(l, l.m.hyb.CSBVARIN)),
@@ -576,8 +595,11 @@ const std::vector<ConfigKey> kKeys = {
     EXTENSION_KEY("ISLRWIDTHEND", IntegerList, "hybrid", "all 0",
                   l.integer_list(l.m.hyb.ISLRWIDTHNE)),
     EXTENSION_KEY("SLRSLOPE", Real, "hybrid", "0.0", l.real(l.m.hyb.SLRSLOPE)),
+    EXTENSION_KEY("TRENDRATE", RealList, "hybrid", "all 0", trend_rate(l)),
+    EXTENSION_KEY("ITRENDRATEEND", IntegerList, "hybrid", "all 0", l.integer_list(l.m.hyb.ITRENDNE)),
 };
 
+#undef FILE_KEY
 #undef EXTENSION_KEY
 #undef KEY
 

@@ -29,6 +29,13 @@ enum class ValueForm {
 
 const char* value_form_name(ValueForm form);
 
+// What the file a key names is to the run.
+enum class FileUse {
+  None,    // the key names no file
+  Input,   // a file the run reads
+  Output,  // a file the run writes
+};
+
 // The reader's private state, reset at every call of the reader.
 struct ReaderState {
   std::unordered_map<std::string, int> counts;  // running counts of the list keys
@@ -64,6 +71,9 @@ class KeyLine {
   void integer_list(Array1<int>& target) const;
   // Free-format items of a record (texts kept as they stand).
   std::vector<std::string> items(int n) const;
+  // The file name of a record's item as a handler takes it (at most 255
+  // characters, trailing blanks gone).
+  static std::string record_file(const std::string& item);
 
   // Running count of a list key, starting at 0 for every run.
   int& count(const std::string& key) { return reader.counts[key]; }
@@ -84,7 +94,17 @@ struct ConfigKey {
   // A key beyond the original key set: documented with the other
   // extensions in the user guide.
   bool extension = false;
+  // The file a line of the key names, and where its name stands: 0 the
+  // whole value (a file name), k >= 1 the k-th free-format item of the
+  // record.
+  FileUse file = FileUse::None;
+  int file_item = 0;
 };
+
+// The file a line of key `k` names, as the key's handler takes it (empty
+// for a key that names none); `items` receives the free-format items the
+// handler reads from a record that names a file (left empty otherwise).
+std::string named_file(const ConfigKey& k, const KeyLine& line, std::vector<std::string>& items);
 
 // Every recognised key.
 const std::vector<ConfigKey>& config_keys();

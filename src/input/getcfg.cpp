@@ -119,6 +119,10 @@ void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE
   }
 }
 
+void set_angle_offsets(A2Xrw& x) {
+  for (int i = 1; i <= MAXWALLS; ++i) x.ZCNGA(i) = x.ZCNGADEG(i) * (3.141593f / 180.0f);
+}
+
 void expand_hybrid_segments(Model& m) {
   A2Hyb& h = m.hyb;
   if (h.ICROSS == 1) {
@@ -129,6 +133,8 @@ void expand_hybrid_segments(Model& m) {
   }
   if (h.ISLR == 1)
     expand_segments(m, h.SLRWIDTHVARIN, h.ISLRWIDTHNE, h.SLRW, 1.0f, "ISLRWIDTHEND", "SLRWIDTH");
+  if (h.ITREND == 1)
+    expand_segments(m, h.TRENDVARIN, h.ITRENDNE, h.TREND, 1.0f, "ITRENDRATEEND", "TRENDRATE");
 }
 
 int GETCFG(Model& m, const std::string& path) {
@@ -147,41 +153,63 @@ int GETCFG(Model& m, const std::string& path) {
   bool units_given = false;  // a GENUNITS line with a value was read
   ReaderState reader;
 
-  // Line loop.
-  std::string record;
-  bool first_line = true;
-  while (file.read_line(record)) {
-    // A UTF-8 byte-order mark written by some editors is not part of the
-    // first line.
-    if (first_line && record.rfind(UTF8_BOM, 0) == 0) record.erase(0, UTF8_BOM.size());
-    first_line = false;
-    if (record.size() > RECORD_WIDTH) {
-      report(m, Msg::LineCut,
-             {std::to_string(file.line_number()), std::to_string(RECORD_WIDTH)});
-      record.resize(RECORD_WIDTH);
-    }
-    const auto colon = record.find(':');
-    const std::size_t ic = colon == std::string::npos ? 0 : colon + 1;  // one-based
-    std::string key = ic > 1 ? record.substr(0, ic - 1) : std::string();
-    // A key part longer than a key can never name one.
-    const bool key_fits = key.size() <= KEY_WIDTH;
-    UPCASE(key, static_cast<int>(key.size()));
-    key = trimmed(key);
-    if (key_fits && key == "SHOALIX") marker = true;
-    const ConfigKey* k = key_fits ? find_config_key(key) : nullptr;
-    if (k == nullptr) {
-      warn_skipped_setting(m, record, file.line_number());
-      continue;
-    }
+  // The lines of `in`, numbered from `first_line` on; the keys named in
+  // `replaced` are passed over (their extra lines follow).
+  const auto take_lines = [&](InputText& in, long first_line, bool replaceable) {
+    std::string record;
+    bool first = true;
+    while (in.read_line(record)) {
+      const long number = first_line + in.line_number() - 1;
+      // A UTF-8 byte-order mark written by some editors is not part of the
+      // first line.
+      if (first && record.rfind(UTF8_BOM, 0) == 0) record.erase(0, UTF8_BOM.size());
+      first = false;
+      if (record.size() > RECORD_WIDTH) {
+        report(m, Msg::LineCut, {std::to_string(number), std::to_string(RECORD_WIDTH)});
+        record.resize(RECORD_WIDTH);
+      }
+      const auto colon = record.find(':');
+      const std::size_t ic = colon == std::string::npos ? 0 : colon + 1;  // one-based
+      std::string key = ic > 1 ? record.substr(0, ic - 1) : std::string();
+      // A key part longer than a key can never name one.
+      const bool key_fits = key.size() <= KEY_WIDTH;
+      UPCASE(key, static_cast<int>(key.size()));
+      key = trimmed(key);
+      if (key_fits && key == "SHOALIX") marker = true;
+      const ConfigKey* k = key_fits ? find_config_key(key) : nullptr;
+      if (k == nullptr) {
+        warn_skipped_setting(m, record, number);
+        continue;
+      }
+      if (replaceable && std::find(m.io.replaced_keys.begin(), m.io.replaced_keys.end(), key) !=
+                             m.io.replaced_keys.end())
+        continue;
 
-    // The value, left-justified; a line without one is skipped.
-    const std::size_t first = record.find_first_not_of(' ', ic);
-    if (first == std::string::npos) continue;
-    const std::string recdat = trimmed(std::string_view(record).substr(first));
-    if (std::string_view(k->name) == "GENUNITS") units_given = true;
-    KeyLine line(m, record, recdat, reader);
-    k->apply(line);
+      // The value, left-justified; a line without one is skipped (the
+      // marker needs none).
+      const std::size_t at = record.find_first_not_of(' ', ic);
+      if (at == std::string::npos) {
+        if (k->form == ValueForm::Marker) m.io.taken.push_back({number, k->name, {}, {}, {}});
+        continue;
+      }
+      const std::string recdat = trimmed(std::string_view(record).substr(at));
+      if (std::string_view(k->name) == "GENUNITS") units_given = true;
+      KeyLine line(m, record, recdat, reader);
+      k->apply(line);
+      Io::TakenLine taken{number, k->name, recdat, {}, {}};
+      taken.file = named_file(*k, line, taken.items);
+      m.io.taken.push_back(std::move(taken));
+    }
+  };
+
+  // Line loop: the configuration, then the extra lines.
+  take_lines(file, 1, true);
+  if (!m.io.extra_lines.empty()) {
+    InputText extra;
+    extra.open_text(path, m.io.extra_lines);
+    take_lines(extra, file.line_number() + 1, false);
   }
+  m.io.all_lines_taken = true;
 
   // Groin list ordering.
   sort_groin_lists(s);
@@ -199,8 +227,8 @@ int GETCFG(Model& m, const std::string& path) {
   expand_segments(m, c.K2VARIN, c.IK2NE, c.K2N, 1.0f, "IK2END", "K2");
   expand_segments(m, c.HCNGFVARIN, c.IHCNGFNE, m.xrw.HCNGF, 1.0f, "IHAMPEND", "HAMP");
   expand_segments(m, c.ZCNGFVARIN, c.IZCNGFNE, m.xrw.ZCNGF, 1.0f, "ITHETAAMPEND", "THETAAMP");
-  expand_segments(m, c.ZCNGAVARIN, c.IZCNGANE, m.xrw.ZCNGA, 3.141593f / 180.0f, "ITHETADELEND",
-                  "THETADEL");
+  expand_segments(m, c.ZCNGAVARIN, c.IZCNGANE, m.xrw.ZCNGADEG, 1.0f, "ITHETADELEND", "THETADEL");
+  set_angle_offsets(m.xrw);
   expand_segments(m, c.ABHVARIN, c.IABHNE, c.ABH, 1.0f, "IBERMHTEND", "BERMHT");
   expand_segments(m, c.DCLOSVARIN, c.IDCLOSNE, c.DCLOS, 1.0f, "IDCLOSEND", "DCLOS");
   expand_hybrid_segments(m);

@@ -8,6 +8,7 @@
 namespace shoalix {
 
 struct Model;
+struct A2Xrw;
 
 // Reads the configuration file at `path` into the model: stores every
 // recognised key, opens the named input files (the print file is only
@@ -26,8 +27,13 @@ void expand_segments(Model& m, const Array1<float>& VARIN, const Array1<int>& NE
                      Array1<float>& OUT, float factor, const char* end_key,
                      const char* values_key);
 
-// The same for the coefficients of the cross-shore response and the
-// profile width of the sea-level recession, when their process is on.
+// The angles added to the wave angles, ZCNGA (radians), from the angles
+// as given, ZCNGADEG (degrees), at every wall.
+void set_angle_offsets(A2Xrw& x);
+
+// The same for the coefficients of the cross-shore response, the profile
+// width of the sea-level recession and the rate of the residual trend, when
+// their process is on.
 void expand_hybrid_segments(Model& m);
 
 }  // namespace shoalix

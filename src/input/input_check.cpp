@@ -365,22 +365,41 @@ void expand_groin_sides(A2Spd& s, int nx) {
 }
 
 // Merges the groin sides and the breakwater tips into the diffraction
-// sources IXTP, YTP, DTP; on equal walls the tip comes first. A breakwater
-// may meet a groin only at the groin tip.
+// sources IXTP, YTP, DTP. On a wall where a groin meets a breakwater the
+// sources follow the coast: the end tip of a breakwater before the groin's
+// sides, the first tip of a breakwater after them, so that the windows
+// between them are the same read from either end of the coast. A
+// breakwater may meet a groin only at the groin tip (a groin short of the
+// breakwater line, on a wall with one breakwater tip).
 void merge_sources(Model& m) {
   A2Spd& s = m.spd;
-  auto side_wall = [&](int k) { return k <= s.NDGS ? s.IXDG(k) : EXHAUSTED; };
-  auto tip_wall = [&](int k) { return k <= s.NTIP ? s.IXDB(k) : EXHAUSTED; };
-  merge_by_wall(s.NTP, tip_wall, side_wall, [&](int k, bool tip, int i, int ib, int ig) {
+  const int first_pair = s.NTIP >= 1 && s.IXDB(1) == LEFT_END ? 2 : 1;
+  auto first_tip = [&](int k) {
+    return k >= first_pair && k < first_pair + 2 * s.NDB && (k - first_pair) % 2 == 0;
+  };
+  // The order of the merge: by wall, and on one wall end tips, groin sides,
+  // first tips.
+  auto tip_key = [&](int k) {
+    return k <= s.NTIP ? 3 * s.IXDB(k) + (first_tip(k) ? 2 : 0) : 3 * EXHAUSTED;
+  };
+  auto side_key = [&](int k) { return k <= s.NDGS ? 3 * s.IXDG(k) + 1 : 3 * EXHAUSTED; };
+  merge_by_wall(s.NTP, tip_key, side_key, [&](int k, bool tip, int i, int, int) {
     s.IXTP(k) = tip ? s.IXDB(i) : s.IXDG(i);
     s.YTP(k) = tip ? s.YDB(i) : s.YDG(i);
     s.DTP(k) = tip ? s.DDB(i) : s.DDG(i);
-    if (ib == 1) return;
-    const int placed = ib - 1;  // the tip placed last
-    if (side_wall(ig) != s.IXDB(placed) || s.YDG(ig) == s.YDB(placed)) return;
-    if (s.YDG(ig) > s.YDB(placed)) stop(m, Msg::BreakwaterGroinConnection);
-    if (tip_wall(ib) == s.IXDB(placed)) stop(m, Msg::BreakwaterGroinConnection);
   });
+  for (int g = 1; g <= s.NDGS; ++g) {
+    int tips = 0;
+    bool short_of_line = false;
+    for (int k = 1; k <= s.NTIP; ++k) {
+      if (s.IXDB(k) != s.IXDG(g)) continue;
+      ++tips;
+      if (s.YDG(g) == s.YDB(k)) continue;
+      if (s.YDG(g) > s.YDB(k)) stop(m, Msg::BreakwaterGroinConnection);
+      short_of_line = true;
+    }
+    if (short_of_line && tips > 1) stop(m, Msg::BreakwaterGroinConnection);
+  }
 }
 
 // True when diffracting structures overlap: tips out of order, or a groin
@@ -625,18 +644,16 @@ void check_physical_parameters(const Model& m) {
     if (!(c.DCLOS(i) + c.ABH(i) > 0.0f)) stop(m, Msg::NoProfileHeight, {i});
 }
 
-// The cross-shore coefficients keep the signs of their equilibrium (a
-// negative slope a, rates C+ and C- of 0 or less): other signs drive the
-// beach away from equilibrium without bound. The sea-level rates and the
-// profile widths are converted to metres; a width of 0 is the depth of
-// closure over SLRSLOPE.
+// The cross-shore coefficients keep the signs of their equilibrium
+// (cross_shore_coefficient_fault). The sea-level rates and the profile
+// widths are converted to metres; a width of 0 is the depth of closure
+// over SLRSLOPE. The trend rates stay in the input length unit.
 void check_hybrid_processes(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Hyb& h = m.hyb;
-  for (int i = 1; i <= c.NX && h.ICROSS == 1; ++i) {
-    if (!(h.CSA(i) < 0.0f)) stop(m, Msg::CrossShoreSlope, {i});
-    if (!(h.CSCACC(i) <= 0.0f) || !(h.CSCERO(i) <= 0.0f)) stop(m, Msg::CrossShoreRate, {i});
-  }
+  for (int i = 1; i <= c.NX && h.ICROSS == 1; ++i)
+    if (const auto fault = cross_shore_coefficient_fault(h.CSA(i), h.CSCACC(i), h.CSCERO(i)))
+      stop(m, *fault, {i});
   if (h.ISLR != 1) return;
   h.SLRRATE *= c.LENFAC;
   h.SLRACCEL *= c.LENFAC;
@@ -648,6 +665,12 @@ void check_hybrid_processes(Model& m) {
 }
 
 }  // namespace
+
+std::optional<Msg> cross_shore_coefficient_fault(float a, float cacc, float cero) {
+  if (!(a < 0.0f)) return Msg::CrossShoreSlope;
+  if (!(cacc <= 0.0f) || !(cero <= 0.0f)) return Msg::CrossShoreRate;
+  return std::nullopt;
+}
 
 int INPUT(Model& m, const std::string& path) {
   A2Cfg& c = m.cfg;

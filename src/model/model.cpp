@@ -54,6 +54,7 @@ void report(const Model& m, Msg id, const std::vector<MsgValue>& values) {
   for (const MsgLine& l : msg.console) m.console_line(message_line(l, values));
   for (const MsgLine& l : msg.print) m.print_line(message_line(l, values));
   if (is_warning(id)) tally_warning(m, id, values);
+  if (id == Msg::FileNotFound && !values.empty()) m.io.missing_files.push_back(values.front().s);
 }
 
 void write_warning_summary(const Model& m) {

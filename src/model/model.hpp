@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "model/record_sink.hpp"
 
 namespace shoalix {
+
+struct WalkWorkspace;  // the scratch of the window walk (waves/diffraction.cpp)
 
 // Files of one run. Input streams are opened by the configuration reader as
 // their keys are read and stay open for the whole run.
@@ -52,6 +55,25 @@ struct Io {
   // Folder that relative file names are taken from; empty: the working
   // folder of the process.
   std::string base_dir;
+  // Lines read after the configuration's own, as if they ended it (the
+  // overrides of a program), and the keys whose lines in the configuration
+  // itself are passed over, so that the extra lines give them anew.
+  std::string extra_lines;
+  std::vector<std::string> replaced_keys;
+  // The configuration as the reader took it: every line it applied, in the
+  // order read (lines it passed over are not here).
+  struct TakenLine {
+    long line;          // line number; the extra lines follow the configuration's last
+    std::string key;    // the key, upper case
+    std::string value;  // the value as its handler received it (left-justified, no trailing blanks)
+    std::string file;   // the file the line names, as the reader took it; empty for none
+    std::vector<std::string> items;  // the items read from a record that names a file
+  };
+  std::vector<TakenLine> taken;
+  bool all_lines_taken = false;  // the reader came to the end of its lines
+  // Asked after every time step; true ends the run with a stop (its
+  // caller interrupted it).
+  std::function<bool()> interrupted;
   // `name` as the file system should see it: relative names taken from
   // base_dir.
   std::string path_of(const std::string& name) const;
@@ -66,6 +88,9 @@ struct Io {
     std::string first_line;
   };
   std::vector<WarningTally> warnings;
+  // The input files found missing when the run came to read them, by the
+  // names the configuration gives (FILE NOT FOUND).
+  std::vector<std::string> missing_files;
 
   // Closes every output file so that nothing written is lost.
   void close_all();
@@ -83,6 +108,9 @@ struct Model {
   TimeStepControl adapt;  // adaptive time step, as the reader hands it back
   BudgetDefs budget;      // sediment budget cells and arrows, as the reader hands them back
   A2Hyb hyb;              // cross-shore response and sea-level recession (off by default)
+  // The scratch of the window walk (waves/diffraction.hpp), made at set-up:
+  // not state, nothing in it outlives a window of the walk.
+  std::shared_ptr<WalkWorkspace> walk;
   // The files are not part of the state: a report is written through a
   // const Model, so writing one can change nothing but the files.
   mutable Io io;

@@ -131,6 +131,7 @@ namespace dbgroin {
 constexpr int NONE = 0;
 constexpr int AT_FIRST_TIP = 1;
 constexpr int AT_END_TIP = 2;
+constexpr int AT_BOTH_TIPS = 3;
 }  // namespace dbgroin
 
 // KTMETDB: the wave transmission formula of a breakwater.
@@ -193,6 +194,8 @@ struct A2Cfg {
   int NX = 0;              // number of cells, 1..MAXCELLS
   int ISSTART = 0;         // index in the shoreline-type files of the value of cell 1 (always 1)
   float X0 = 0.0f;         // x of the left edge of cell 1, input length unit as given
+  float Y0 = 0.0f;         // map northing of the point x = X0 of the x axis, input length unit
+                           // (not used by the computation: it places the run on a map)
   float AZIMUTH = 0.0f;    // orientation of the x axis, degrees
   float AZIMREF = 0.0f;    // shore-normal reference angle AZIMUTH - 90, degrees
   float DT = 0.0f;         // time step, hours (of the current step once the run is set up)
@@ -557,6 +560,7 @@ struct A2Xrw {
   // Factors of wall 1..NX+1: height (HAMP), angle (THETAAMP), and the angle
   // added (THETADEL), radians.
   Array1<float> HCNGF{MAXWALLS}, ZCNGF{MAXWALLS}, ZCNGA{MAXWALLS};
+  Array1<float> ZCNGADEG{MAXWALLS}; // THETADEL of wall 1..NX+1 as given, degrees (ZCNGA is formed from it)
   // Offshore wave angle of wall 1..NX+1 at the last read: the angle of the
   // stations serving the wall with its THETAAMP and THETADEL, to the x axis
   // (not referred to the regional contour), degrees. Where it is 90 or more
@@ -677,6 +681,11 @@ struct A2Other {
   // began at ELAPSED - DTTICKS and ends at ELAPSED.
   Ticks ELAPSED = 0;           // end of the current step; between steps, the time reached
   Ticks DTTICKS = 0;           // length of the current step (DT)
+  // The step length as set: the configured DT, or the adaptive step's
+  // choice. The current step may be shorter: the last one ends on the end
+  // of the run and, with the adaptive step, a step ends on the next record
+  // time; the step after it takes this length again.
+  Ticks DTSETTICKS = 0;
   Ticks DTCFGTICKS = 0;        // the configured DT, the unit of the wave statistics weights
   Ticks TEND = 0;              // length of the run: the last step ends on it
   std::int64_t STARTDAY = 0;   // day number of SIMDATS in the model calendar
@@ -726,6 +735,9 @@ struct A2Dif {
   // [MAXTIPS].
   Array1<int> IWIND{dim::MAXTIPS}, IOWIND{dim::MAXTIPS};
   Array1<int> LAS{MAXWALLS};      // 1 at a wall 1..NX+1 where two tips coincide
+  // The breakwater (1..NDB) whose gap window w (1..NWIN) is; 0 for open
+  // water and a groin's window [MAXTIPS].
+  Array1<int> WINDB{dim::MAXTIPS};
   int NOSTRUCT = 1;               // 1 when no unburied diffracting tip exists in the step
 
   // Per tip 1..NTP: the wave at the tip in the step (wave number 1/m,
@@ -734,31 +746,6 @@ struct A2Dif {
   Array1<float> LTP{dim::MAXTIPS};
   Array1<float> ZTIP{MAXWALLS};   // wave angle at a tip wall 1..NX+1, radians
 
-  // Per wall 1..NX+1, rewritten by every window of the step.
-  Array1<float> KDT{MAXWALLS};    // diffraction coefficient of the tip being processed
-  Array1<float> KDT1{MAXWALLS};   // coefficient of the window's other tip
-  Array1<float> ZGEOM{MAXWALLS};  // geometric angle from a tip to the breaking point, radians; -99 none
-  Array1<int> REG{MAXWALLS};      // shadow region: 0 lit, 1 first tip, 2 second tip, 12 both
-  Array1<float> RDY1{MAXWALLS}, RDY2{MAXWALLS};  // 1..0 as the shoreline nears the first / second tip
-  // The coefficient iteration of a window side at walls 1..NX+1, formed for
-  // all the walls of its sweeps at once before they are swept: the final
-  // coefficient, the last distance to the breaker line (m) and angle into the
-  // lit zone (radians), and 1 where the iteration converged (0: it gave up).
-  Array1<float> KDIT{MAXWALLS}, YIT{MAXWALLS}, VIT{MAXWALLS};
-  Array1<int> KDITOK{MAXWALLS};
-  // Its scratch, lists of the walls still iterating (entries 1..count): the
-  // wall, the distance along the shore from the tip (m), the tip's offshore
-  // distance from the shoreline (m), the coefficient and the last one, the
-  // distance to the breaker line, and the arctangent's argument and result.
-  Array1<int> ITWALL{MAXWALLS};
-  Array1<float> ITX{MAXWALLS}, ITYD{MAXWALLS}, ITKD{MAXWALLS}, ITKDP{MAXWALLS}, ITY{MAXWALLS},
-      ITA{MAXWALLS};
-  // The walls of a sweep whose shadow region is formed once the sweep has
-  // passed them (entries 1..count): the wall, its distance along the shore
-  // from the tip (m), its breaking height at its turn (m), and the tangents
-  // and then the angles (radians) from the window's own tip and first tip.
-  Array1<int> GEOWALL{MAXWALLS};
-  Array1<float> GEOX{MAXWALLS}, GEOHB{MAXWALLS}, GEOA{MAXWALLS}, GEOB{MAXWALLS};
   // KDMAT(p, i): the coefficient of tip p (1..NTP) at wall i (1..NX+1), from
   // the window for which p was the more open side. Sized from the counts of
   // the run at set-up and zeroed once: a value not rewritten in a step is

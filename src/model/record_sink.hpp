@@ -9,8 +9,13 @@ namespace shoalix {
 
 // What a record holds. The first eight are the column files, in the order
 // of their names (slo, qtr, off, mqn, mqr, mql, vcc, vcx); the others
-// reach only the sink (the last three only in a run with the cross-shore
-// response or the sea-level recession on).
+// reach only the sink (those from CrossShorePosition to TrendVolume only in
+// a run with the cross-shore response, the sea-level recession or the
+// residual trend on, all of them whichever is on; the station waves at every
+// dated wave record read, at the first read of a constant wave). With them
+// the shoreline change of a cell since the start is the sum of its
+// longshore part and of CrossShorePosition, SeaLevelPosition and
+// TrendPosition.
 enum class RecordKind {
   Shoreline,             // slo: shoreline, length unit seaward of the x axis, cells
   NetTransportRate,      // qtr: net transport rate of the step, volume unit per year, walls
@@ -25,8 +30,14 @@ enum class RecordKind {
   CrossShorePosition,    // cross-shore part of the shoreline, length unit, cells
   CrossShoreVolume,      // cross-shore exchange of each cell since the start, volume unit
   SeaLevelVolume,        // sea-level recession of each cell since the start, volume unit
+  SeaLevel,              // sea level reached above its start, length unit, one value
+  SeaLevelPosition,      // the sea-level recession's part of the shoreline, length unit, cells
+  TrendPosition,         // the residual trend's part of the shoreline, length unit, cells
+  TrendVolume,           // residual trend of each cell since the start, volume unit
+  StationWave,           // the wave each station's record gave: height (wave unit), period (s),
+                         // angle (degrees), station after station
 };
-constexpr int kRecordKinds = 13;
+constexpr int kRecordKinds = 18;
 
 // One record: its kind, the date of the state it holds (YYYYMMDD), the time
 // of that state in ticks from 00:00 of the start date (-1 for the mean annual

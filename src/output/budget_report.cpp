@@ -28,7 +28,7 @@ struct BudgetText {
 // Sums of a budget cell's range, m3.
 struct CellSums {
   double TORVVOLC = 0, TORVBFPOS = 0, TORVBFNEG = 0, TORVBPPOS = 0, TORVBPNEG = 0;
-  double TORVCS = 0, TORVSL = 0;  // cross-shore exchange, sea-level recession
+  double TORVCS = 0, TORVSL = 0, TORVTR = 0;  // cross-shore exchange, sea-level recession, trend
 };
 
 CellSums cell_sums(const Model& m, int first, int last) {
@@ -42,6 +42,7 @@ CellSums cell_sums(const Model& m, int first, int last) {
     sums.TORVBPNEG += s.BPVOLNEG(i);
     sums.TORVCS += m.hyb.VCSCELL(i);
     sums.TORVSL += m.hyb.VSLCELL(i);
+    sums.TORVTR += m.hyb.VTRCELL(i);
   }
   return sums;
 }
@@ -130,6 +131,8 @@ void put_cell(BudgetText& t, const Model& m, int c) {
     put_term(t, sums.TORVCS, "    CROSS-SHORE EXCHANGE VOLUME ", "    AVG. CROSS-SHORE EXCHANGE RATE ");
   if (m.hyb.ISLR == 1)
     put_term(t, sums.TORVSL, "    SEA-LEVEL RECESSION VOLUME ", "    AVG. SEA-LEVEL RECESSION RATE ");
+  if (m.hyb.ITREND == 1)
+    put_term(t, sums.TORVTR, "    RESIDUAL TREND VOLUME ", "    AVG. RESIDUAL TREND RATE ");
   for (int k = 1; k <= m.spd.NINL; ++k) put_inlet_of_cell(t, m, c, V1, V2, k);
 }
 

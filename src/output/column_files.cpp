@@ -109,15 +109,36 @@ void write_snapshot_records(const Model& m, int date, std::int64_t time) {
   emit(m, RecordKind::BreakingAngle, nullptr, L14, date, time, NX + 1,
        [&](int i) { return o.ZBTOT(i) * degrees_per_radian(c); });
   if (!m.hyb.on()) return;
-  // The cross-shore part of the shoreline and the two volume terms beside
-  // the longshore transport.
+  // The parts of the shoreline that the processes beside the longshore
+  // transport moved, and their volumes; the sea level.
   const A2Hyb& h = m.hyb;
+  const double len = c.LENFAC;
   emit(m, RecordKind::CrossShorePosition, nullptr, L14, date, time, NX,
-       [&](int i) { return h.YCS(i) / static_cast<double>(c.LENFAC); });
+       [&](int i) { return h.YCS(i) / len; });
   emit(m, RecordKind::CrossShoreVolume, nullptr, L14, date, time, NX,
        [&](int i) { return h.VCSCELL(i) / y3; });
   emit(m, RecordKind::SeaLevelVolume, nullptr, L14, date, time, NX,
        [&](int i) { return h.VSLCELL(i) / y3; });
+  emit(m, RecordKind::SeaLevel, nullptr, L14, date, time, 1, [&](int) { return h.SLNOW / len; });
+  emit(m, RecordKind::SeaLevelPosition, nullptr, L14, date, time, NX,
+       [&](int i) { return h.YSL(i) / len; });
+  emit(m, RecordKind::TrendPosition, nullptr, L14, date, time, NX,
+       [&](int i) { return h.YTR(i) / len; });
+  emit(m, RecordKind::TrendVolume, nullptr, L14, date, time, NX,
+       [&](int i) { return h.VTRCELL(i) / y3; });
+}
+
+void write_station_wave_record(const Model& m, int date, std::int64_t time) {
+  if (m.io.sink == nullptr) return;
+  const A2Osw& o = m.osw;
+  emit(m, RecordKind::StationWave, nullptr, L14, date, time, 3 * m.cfg.NUMWAVES, [&](int k) {
+    const int n = (k + 2) / 3;
+    switch (k % 3) {
+      case 1: return o.HIN(n);
+      case 2: return o.TIN(n);
+      default: return o.AIN(n);
+    }
+  });
 }
 
 void write_transport_volume_records(const Model& m, float scale) {

@@ -42,6 +42,13 @@ void open_column_files(const Model& m);
 // numbers. A run in memory formats no record.
 void write_snapshot_records(const Model& m, int date, std::int64_t time);
 
+// For a sink only: the wave the records just read gave each station, dated
+// `date`, at `time` (the record's time, ticks from the start of the run):
+// height (wave height unit), period (s) and angle (degrees) of station 1,
+// then station 2, ...; a calm or missing record, or one whose angle lies
+// beyond +-90 degrees, as the calm wave 0, 0.1, 0 the run takes.
+void write_station_wave_record(const Model& m, int date, std::int64_t time);
+
 // One record each in mqn, mql and mqr of the volumes accumulated since the
 // last anniversary report (VNTOT, VLTOT, VRTOT) times `scale` (1000 when the
 // report has scaled them by 0.001 for printing).

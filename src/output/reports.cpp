@@ -17,7 +17,8 @@ namespace {
 constexpr const char* release_date = "2026-12-12";
 
 // Beneath the total volume change, the parts of it that the cross-shore
-// response and the sea-level recession moved, when they are on.
+// response, the sea-level recession and the residual trend moved, when
+// they are on.
 void put_hybrid_volume_lines(std::string& out, const Model& m) {
   const A2Hyb& h = m.hyb;
   const double y3 = ydfac3(m.cfg);
@@ -26,6 +27,8 @@ void put_hybrid_volume_lines(std::string& out, const Model& m) {
     put_volume_term_line(out, " OF WHICH CROSS-SHORE EXCHANGE      = ", h.VCSTOT / y3, metric);
   if (h.ISLR == 1)
     put_volume_term_line(out, " OF WHICH SEA-LEVEL RECESSION       = ", h.VSLTOT / y3, metric);
+  if (h.ITREND == 1)
+    put_volume_term_line(out, " OF WHICH RESIDUAL TREND            = ", h.VTRTOT / y3, metric);
 }
 
 // Decorative wave lines of the console block of the anniversary report

@@ -106,21 +106,6 @@ void setup_groin_codes(Model& m) {
   }
 }
 
-void setup_groin_connections(Model& m) {
-  A2Spd& s = m.spd;
-  for (int k = 1; k <= s.NGR; ++k) {
-    int type = igrtyp::NONE;
-    for (int b = 1; b <= s.NDB; ++b) {
-      if (s.IXGR(k) == s.IXDBTP(1, b)) {
-        if (type == igrtyp::NONE) type = igrtyp::FIRST_CELL_WALL;
-        else if (type == igrtyp::END_WALL) type = igrtyp::END_AND_FIRST;
-      }
-      if (s.IXGR(k) == s.IXDBTP(2, b) + 1) type = igrtyp::END_WALL;
-    }
-    s.IGRTYP(k) = type;
-  }
-}
-
 BypassResult BYPASS(Model& m, int I, float YL, float YR, float PERM) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;

@@ -17,10 +17,6 @@ struct Model;
 // the regional contour); writes m.spd.LDG.
 void setup_groin_codes(Model& m);
 
-// Set-up, after the breakwater lines (IXDBTP): IGRTYP of every groin, how it
-// meets a detached breakwater; all NONE without breakwaters.
-void setup_groin_connections(Model& m);
-
 // What passes a groin in the step.
 struct BypassResult {
   float factor = 0.0f;  // share of the transport that passes: bypassing plus permeability, 0..1

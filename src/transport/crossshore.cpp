@@ -32,6 +32,8 @@ double sea_level_rise(double years, double rate, double accel) {
 
 double bruun_recession(double dsl, double width, double height) { return dsl * width / height; }
 
+double trend_movement(double rate, double hours) { return rate * hours / (365.25 * 24.0); }
+
 namespace {
 
 // A change of the shoreline of cell i limited by its seawall line
@@ -44,7 +46,7 @@ double limited_change(const A2Other& o, int i, double d) {
 
 }  // namespace
 
-void cross_shore_and_sea_level(Model& m, bool waves_reach_shore) {
+void cross_shore_sea_level_and_trend(Model& m, bool waves_reach_shore) {
   A2Hyb& h = m.hyb;
   A2Other& o = m.oth;
   const A2Cfg& c = m.cfg;
@@ -63,6 +65,7 @@ void cross_shore_and_sea_level(Model& m, bool waves_reach_shore) {
 
   h.VCSTOT = 0.0;
   h.VSLTOT = 0.0;
+  h.VTRTOT = 0.0;
   for (int i = 1; i <= c.NX; ++i) {
     const double height = static_cast<double>(c.DCLOS(i)) + c.ABH(i);
     // Volume of the active profile per metre of shoreline movement, m2.
@@ -82,12 +85,21 @@ void cross_shore_and_sea_level(Model& m, bool waves_reach_shore) {
       }
       if (h.ISLR == 1) {
         const double d = limited_change(o, i, -bruun_recession(dsl, h.SLRW(i), height));
+        h.YSL(i) += d;
         o.Y(i) += d;
         h.VSLCELL(i) += d * per_metre;
+      }
+      if (h.ITREND == 1) {
+        const double rate = static_cast<double>(h.TREND(i)) * c.LENFAC;
+        const double d = limited_change(o, i, trend_movement(rate, hours));
+        h.YTR(i) += d;
+        o.Y(i) += d;
+        h.VTRCELL(i) += d * per_metre;
       }
     }
     h.VCSTOT += h.VCSCELL(i);
     h.VSLTOT += h.VSLCELL(i);
+    h.VTRTOT += h.VTRCELL(i);
   }
 }
 

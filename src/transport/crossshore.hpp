@@ -1,7 +1,7 @@
-// The equilibrium cross-shore response of the beach and the recession of
-// the shoreline under a rising sea level: two processes beside the
-// longshore transport, each off unless its keys are given (model/
-// hybrid_state.hpp holds their settings and state).
+// The equilibrium cross-shore response of the beach, the recession of the
+// shoreline under a rising sea level and the residual trend: three
+// processes beside the longshore transport, each off unless its keys are
+// given (model/hybrid_state.hpp holds their settings and state).
 #pragma once
 
 namespace shoalix {
@@ -31,15 +31,21 @@ double sea_level_rise(double years, double rate, double accel);
 // of closure plus berm height): dsl * width / height.
 double bruun_recession(double dsl, double width, double height);
 
-// One step of both processes on every cell but the inlet cells, after the
-// longshore update of the step: the cross-shore part YCS relaxes under the
-// cell's wave energy (none when `waves_reach_shore` is false: the step's
-// offshore wave heads out to sea), and the shoreline retreats by the
-// recession of the step's rise of the sea level. Each change moves the
+// The shoreline movement of a residual trend of `rate` (m per year) over
+// `hours`, with years of 365.25 days.
+double trend_movement(double rate, double hours);
+
+// One step of the three processes on every cell but the inlet cells, after
+// the longshore update of the step, in this order: the cross-shore part
+// YCS relaxes under the cell's wave energy (none when `waves_reach_shore`
+// is false: the step's offshore wave heads out to sea), the shoreline
+// retreats by the recession of the step's rise of the sea level, and it
+// moves by the residual trend over the step. Each change moves the
 // shoreline Y no further landward than the seawall line YS and no further
 // seaward than a breakwater line DBY (a cell already beyond keeps its
-// place); the part that moved is added to YCS and booked, as a volume of
-// the active profile, in VCSCELL and VSLCELL and their sums.
-void cross_shore_and_sea_level(Model& m, bool waves_reach_shore);
+// place); the part that moved is added to YCS, YSL or YTR and booked, as a
+// volume of the active profile, in VCSCELL, VSLCELL or VTRCELL and their
+// sums.
+void cross_shore_sea_level_and_trend(Model& m, bool waves_reach_shore);
 
 }  // namespace shoalix

@@ -392,6 +392,11 @@ void setup_transport_constants(Model& m) {
   // (1 - porosity 0.4) (specific gravity 2.65 - 1) 1.416^2.5, the last for
   // the significant breaking height in place of the root-mean-square one.
   c.CKAP1 = (1.0f - 0.4f) * 1.65f * 2.3859324f;
+  derive_kap1n(m);
+}
+
+void derive_kap1n(Model& m) {
+  A2Cfg& c = m.cfg;
   for (int i = 1; i <= c.NX + 1; ++i) c.KAP1N(i) = c.K1N(i) / (16.0f * c.CKAP1);
 }
 

@@ -9,6 +9,9 @@ struct Model;
 // D50 (mm), and the transport constants CKAP1 and KAP1N(i) = K1N(i) /
 // (16 CKAP1) for walls 1..NX+1.
 void setup_transport_constants(Model& m);
+// KAP1N(i) = K1N(i) / (16 CKAP1) at walls 1..NX+1: at set-up and whenever
+// K1N is written.
+void derive_kap1n(Model& m);
 
 // Transport coefficient of the alongshore gradient term for the step: at
 // every wall 1..NX+1 the mean nearshore slope SLOPE(i) =

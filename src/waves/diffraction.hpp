@@ -10,9 +10,17 @@
 // shared tip (KDMAT).
 #pragma once
 
+#include <memory>
+
 namespace shoalix {
 
 struct Model;
+struct WalkWorkspace;
+
+// The scratch of the window walk for a grid of NX cells, made at set-up
+// (Model::walk): the two sides' coefficient fields, the shadow regions and
+// the lists of the coefficient iteration.
+std::shared_ptr<WalkWorkspace> make_walk_workspace(int nx);
 
 // The random-wave diffraction coefficient at the angle V (radians) into the
 // shadow (negative) or the lit zone (positive) of a tip, for the ratio R of
@@ -51,7 +59,9 @@ float GTIP(const Model& m, int c, float H, float theta, float ytp);
 // The window walk of the step, on top of the undiffracted breaking waves:
 // the burial state NOSTRUCT, the wave at every tip, every open window in
 // IWIND order diffracted, refracted to breaking and combined (HZSUM), and
-// at the last open window the smoothing and the breakwater rules. Returns
+// at the last open window the smoothing and the breakwater rules. Each
+// window's two tips are diffracted by one routine, the right tip in the
+// coast's mirror image, and their fields combined once. Returns
 // false when the coefficient iteration did not converge (its messages are
 // written and KDERROR raised; the time loop then stops).
 bool diffract_windows(Model& m);

@@ -1,7 +1,7 @@
 // Nearshore transformation of the wave of the step: offshore contour,
 // contour and shoreline orientation, the undiffracted breaking waves at every
-// wall, the combined breaking field after the structure passes, and the
-// breaking kinematics that drive the transport.
+// wall and the breaking kinematics of the combined field that drive the
+// transport.
 #pragma once
 
 namespace shoalix {
@@ -31,22 +31,8 @@ void shoreline_orientation(Model& m);
 // normal incidence, none breaks where the wall's wave heads out to sea.
 // Raises the run-long flag when a wall has a reference height above 0.
 void undiffracted_breaking(Model& m);
-// The window walk (waves/diffraction.hpp): the breaking waves of every open
-// window diffracted, combined by energy (HZSUM) and smoothed into HBTOT,
-// ZBTOT. Returns false when the diffraction coefficients did not converge
-// (the run then stops).
-bool combine_breaking_waves(Model& m);
-// The combined field after the last open window: smoothed next to groins
-// and tombolos (ITRAP cleared), the breakwater rules behind breakwaters the
-// shoreline has reached (ITRAP set there), copied into HBTOT, ZBTOT on
-// walls 2..NX.
-void finish_breaking_field(Model& m);
 // Group velocity CGTOT and wave number KBTOT at the depth HBTOT / GAMMA,
 // with the period TRF of each wall's own wave; 0 where no wave breaks.
 void breaking_kinematics(Model& m);
-
-// Adds the breaking waves of one window (walls i1..i2) to the combined field;
-// k is the count of windows processed, nwinopen the number of open windows.
-void HZSUM(Model& m, int k, int nwinopen, int i1, int i2);
 
 }  // namespace shoalix

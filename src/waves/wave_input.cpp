@@ -250,6 +250,20 @@ void limit_steepness(Model& m, int i) {
   else if (o.ISTEEPW == isteepw::WRITTEN) o.ISTEEPW = isteepw::AGAIN;
 }
 
+// The angles of wall i from its station wave w (whose angle is folded in
+// place): the reference angle ZRF with the angle factor and offset
+// (radians), and the offshore angle to the x axis with them (degrees).
+struct WallAngles {
+  float zrf, zoff;
+};
+WallAngles wall_angles(const Model& m, int i, StationWave& w) {
+  const A2Xrw& x = m.xrw;
+  const float PI = m.cfg.PI;
+  const float a_rel = angle_to_contour(m, i, w.a);
+  return {a_rel * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i),
+          (w.a * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i)) * 180.0f / PI};
+}
+
 }  // namespace
 
 void WAVIN(Model& m) {
@@ -263,20 +277,34 @@ void WAVIN(Model& m) {
   int j = 1;
   for (int i = 1; i <= c.NX + 1; ++i) {
     StationWave w = station_wave_at_wall(m, i, j);
-    const float a_rel = angle_to_contour(m, i, w.a);
+    const WallAngles angles = wall_angles(m, i, w);
     // The reference wave with the amplification factors.
     x.HRF(i) = w.h * x.HCNGF(i) * c.WAVFAC;
     x.TRF(i) = w.t;
     x.ZRFPRTOUT(i) = w.a;
-    x.ZRF(i) = a_rel * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i);
+    x.ZRF(i) = angles.zrf;
     x.DRF(i) = w.d;
     limit_steepness(m, i);
     // The wave of the step is that of the last wall.
     o.HOFF = x.HRF(i);
     o.TOFF = x.TRF(i);
     o.ZOFFREL = x.ZRF(i) * 180.0f / PI;
-    x.ZOFFW(i) = (w.a * PI / 180.0f * x.ZCNGF(i) + x.ZCNGA(i)) * 180.0f / PI;
+    x.ZOFFW(i) = angles.zoff;
     o.ZOFF = x.ZOFFW(i);
+  }
+}
+
+void refresh_kept_reference_angles(Model& m) {
+  A2Xrw& x = m.xrw;
+  A2Osw& o = m.osw;
+  int j = 1;
+  for (int i = 1; i <= m.cfg.NX + 1; ++i) {
+    StationWave w = station_wave_at_wall(m, i, j);
+    const WallAngles angles = wall_angles(m, i, w);
+    x.H1ZRF(i) = angles.zrf;
+    o.H1ZOFFREL = x.H1ZRF(i) * 180.0f / m.cfg.PI;
+    x.ZOFFW(i) = angles.zoff;
+    o.H1ZOFF = x.ZOFFW(i);
   }
 }
 

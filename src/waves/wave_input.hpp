@@ -30,6 +30,12 @@ bool heads_out_to_sea(const Model& m, int i);
 // Keeps the reference wave of the last read / restores it between reads.
 void save_reference_wave(Model& m);
 void restore_reference_wave(Model& m);
+// The reference angles kept from the last read (H1ZRF, H1ZOFFREL, H1ZOFF,
+// and the offshore angles ZOFFW)
+// formed again from its station waves with the present angle factors and
+// offsets, as WAVIN forms them: after the offsets ZCNGA were written
+// between steps, the steps until the next read take them too.
+void refresh_kept_reference_angles(Model& m);
 
 // Date and time of wave record IWAVEVT (0 when there is no such record).
 int current_wave_record_date(const Model& m);

@@ -81,6 +81,7 @@ void WINDOW(int NX, A2Spd& s, A2Dif& d) {
   int state = 1;  // +1: the next gap is behind a breakwater; -1: open water
   int n = 1;      // window counter
   int k = 1;      // next breakwater coefficient
+  d.WINDB.fill(0);
 
   // The start of the list.
   if (s.NTP >= 1 && s.IXTP(1) <= 0) {
@@ -108,7 +109,12 @@ void WINDOW(int NX, A2Spd& s, A2Dif& d) {
         continue;  // the same position holds the next tip
       }
     } else {
-      ttrand(n++) = state == -1 ? 1.0f : s.TRANDB(k++);
+      if (state == -1) {
+        ttrand(n++) = 1.0f;
+      } else {
+        d.WINDB(n) = k;
+        ttrand(n++) = s.TRANDB(k++);
+      }
       state = -state;
     }
     ++i;
@@ -134,6 +140,7 @@ void WINDOW(int NX, A2Spd& s, A2Dif& d) {
     insert_tip(s, s.NTP + 1, RIGHT_END, 0.0f, 0.0f);
     ++n;
     ttrand(n) = s.TRANDB(k);
+    d.WINDB(n) = k;
   }
   s.NWIN = n;
 

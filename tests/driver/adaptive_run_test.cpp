@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "case_builder.hpp"
+#include "driver/run.hpp"
 #include "model/model.hpp"
+#include "model/record_sink.hpp"
 #include "test_support.hpp"
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"
@@ -145,6 +147,46 @@ TEST(AdaptiveRun, DoublingNeverPassesTheEndOfTheRun) {
                        " DATE IS 20010102"),
               std::string::npos);
   }
+}
+
+// The times of the shoreline records of a run.
+class RecordTimes : public RecordSink {
+ public:
+  void record(const RecordView& r) override {
+    if (r.kind == RecordKind::Shoreline) times.push_back(r.time);
+  }
+  std::vector<Ticks> times;
+};
+
+// Quiet waves double the step from 3 to 6 hours in the second step, which
+// ends at 9 h: the 6-hour steps from there on would pass the record times
+// of every twelve hours by 3 h. A step that would pass one ends on it instead, and
+// the step after it is 6 hours again: every record holds the state at its
+// own time, and the doubling costs nothing but the shortened steps.
+TEST(AdaptiveRun, EveryRecordStandsOnItsTime) {
+  TempDir d;
+  Coast c = small_cells();
+  c.simdate = "20010103";
+  c.dtsave = 12.0f;
+  c.dated_waves = three_hourly(16, [](int) { return 0.3; });
+  c.extra = "DTADAPT: 1\nDTMAX: 6\nNSTABDTMIN: 0.125\n";
+  RecordTimes sink;
+  RunRequest request;
+  request.config_path = write_case(d, c);
+  request.write_files = false;
+  request.sink = &sink;
+  std::ostringstream console;
+  auto m = std::make_unique<Model>(console);
+  std::string error;
+  ASSERT_EQ(run(*m, request, error), 0) << console.str();
+  ASSERT_EQ(m->adapt.NDTUP, 1) << console.str();
+  std::vector<Ticks> expected;
+  for (int k = 0; k <= 4; ++k) expected.push_back(k * 12 * kTicksPerHour);
+  EXPECT_EQ(sink.times, expected);
+  // Steps of 3 and 6 h to 9 h, 3 h to the record at 12 h, then six of 6 h;
+  // the step set stays 6 h.
+  EXPECT_EQ(m->cfg.IT, 2 + 1 + 6);
+  EXPECT_EQ(m->oth.DTSETTICKS, 6 * kTicksPerHour);
 }
 
 // A calm day, then a storm day at halved steps. The mean breaking height

@@ -117,6 +117,56 @@ TEST(MemoryRun, TheSinkReceivesTheValuesTheColumnFilesPrint) {
   EXPECT_EQ(heights, snapshots);
 }
 
+// The waves the station records gave reach the sink at their times: every
+// dated record read (a wave of three hours here, one a constant wave gives
+// once), calm and turned-away records as the calm wave the run takes.
+TEST(MemoryRun, TheSinkReceivesTheStationWaves) {
+  struct Case {
+    std::string dated;
+    std::vector<std::vector<double>> waves;
+    std::vector<std::int64_t> hours;
+  };
+  std::string dated = "20010101 0000 1.5 8.0 10.0\n20010101 0300 0.05 8.0 10.0\n"
+                      "20010101 0600 1.0 7.0 -95.0\n";
+  for (int hour = 9; hour < 24; hour += 3)
+    dated += "20010101 " + std::to_string(hour / 10) + std::to_string(hour % 10) + "00 2.0 9.0 -20.0\n";
+  Case with_dates{dated, {{1.5, 8.0, 10.0}, {0.0, 0.1, 0.0}, {0.0, 0.1, 0.0}}, {0, 3, 6}};
+  for (int hour = 9; hour < 24; hour += 3) {
+    with_dates.waves.push_back({2.0, 9.0, -20.0});
+    with_dates.hours.push_back(hour);
+  }
+  const Case cases[] = {with_dates, {"", {{1.0, 8.0, 10.0}}, {0}}};
+  for (const Case& k : cases) {
+    TempDir d;
+    Coast c = bulge();
+    c.nx = 10;
+    c.shoreline = [](int) { return 100.0; };
+    c.simdate = "20010102";
+    c.dt = 3.0f;
+    c.dtsave = 3.0f;
+    c.dated_waves = k.dated;
+    RunRequest r;
+    r.config_path = test::write_case(d, c);
+    r.write_files = false;
+    MemoryRun run1;
+    run_request(run1, r);
+    ASSERT_EQ(run1.status, 0) << run1.console.str();
+    std::vector<std::vector<double>> waves;
+    std::vector<std::int64_t> hours;
+    for (const Record& rec : run1.sink.records) {
+      if (rec.kind != RecordKind::StationWave) continue;
+      waves.push_back(rec.values);
+      hours.push_back(rec.time / kTicksPerHour);
+      EXPECT_EQ(rec.date, 20010101);
+    }
+    ASSERT_EQ(waves.size(), k.waves.size());
+    for (std::size_t n = 0; n < waves.size(); ++n)
+      for (std::size_t v = 0; v < 3; ++v)
+        EXPECT_FLOAT_EQ(static_cast<float>(waves[n][v]), static_cast<float>(k.waves[n][v]));
+    EXPECT_EQ(hours, k.hours);
+  }
+}
+
 TEST(MemoryRun, WithoutFilesNothingIsWrittenAndTheRecordsAreTheSame) {
   TempDir with, without;
   RunRequest r;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "driver/output_paths.hpp"
@@ -358,6 +359,69 @@ TEST(ConfigReader, HostileLinesEndInMessages) {
   }
 }
 
+// The lines the reader took, as it hands them to a program: skipped lines
+// are not there, values are as the handler received them, and a line that
+// names a file carries the name the run opens.
+TEST(ConfigReader, TakenLinesAreThoseApplied) {
+  TempDir d;
+  auto r = read_config(d, base_config(d) +
+                              " Y0: 7\n"                      // indented: skipped
+                              "AZIMUTH\t: 30\n"              // a tab before the colon: no key
+                              "azimuth:   12.5   \n"
+                              "WAVEID: 2 12.0 0 'w 2.dat' more\n"
+                              "WLFILE: 4, \"levels.dat\"\n"
+                              "REGFILE: \"contour file.dat\" tail\n");
+  ASSERT_EQ(r->status, 1) << r->outcome.error;
+  const auto& taken = r->model->io.taken;
+  ASSERT_EQ(taken.size(), 12u);
+  EXPECT_TRUE(r->model->io.all_lines_taken);
+  const auto find = [&](const std::string& key) -> const Io::TakenLine& {
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+      if (it->key == key) return *it;
+    ADD_FAILURE() << key;
+    return taken.front();
+  };
+  const Io::TakenLine& az = find("AZIMUTH");
+  EXPECT_EQ(az.line, 11);
+  EXPECT_EQ(az.value, "12.5");
+  EXPECT_FLOAT_EQ(r->model->cfg.AZIMUTH, 12.5f);
+  EXPECT_FLOAT_EQ(r->model->cfg.Y0, 0.0f);
+  const Io::TakenLine& w = find("WAVEID");
+  EXPECT_EQ(w.file, "w 2.dat");
+  EXPECT_EQ(w.items, (std::vector<std::string>{"2", "12.0", "0", "w 2.dat"}));
+  EXPECT_EQ(find("WLFILE").file, "levels.dat");
+  EXPECT_EQ(find("REGFILE").file, "contour file.dat  tail");
+  EXPECT_EQ(find("INIFILE").file, d.file("shore.dat"));
+  EXPECT_EQ(find("PRFILE").file, d.file("run.prt"));
+  EXPECT_EQ(find("NX").file, "");
+  for (const auto& t : taken) EXPECT_NE(t.key, "Y0");
+}
+
+// Extra lines follow the configuration's own, numbered on from its last;
+// the lines of a replaced key in the configuration are passed over, so
+// that the extra lines give the key anew (a list key among them).
+TEST(ConfigReader, ExtraLinesAndReplacedKeys) {
+  TempDir d;
+  auto r = std::make_unique<Reading>();
+  r->model = std::make_unique<Model>(r->console);
+  Io& io = r->model->io;
+  io.extra_lines = "IXNDG: 30\nIXNDG: 10\nNX: 80\n";
+  io.replaced_keys = {"IXNDG"};
+  const std::string path = d.write("run.cfg", base_config(d) + "IXNDG: 20\nIXNDG: 25\nIXNDG: 40\n");
+  r->outcome = test::capture(*r->model, r->console, [&](Model& m) { r->status = GETCFG(m, path); });
+  ASSERT_EQ(r->status, 1) << r->outcome.error;
+  const A2Spd& s = r->model->spd;
+  ASSERT_EQ(s.NNDG, 2);
+  EXPECT_EQ(s.IXNDG(1), 10);
+  EXPECT_EQ(s.IXNDG(2), 30);
+  EXPECT_EQ(r->model->cfg.NX, 80);
+  std::vector<long> lines;
+  for (const auto& t : io.taken)
+    if (t.key == "IXNDG" || t.key == "NX") lines.push_back(t.line);
+  // The configuration has 11 lines: NX on its line 4, the extra lines 12 to 14.
+  EXPECT_EQ(lines, (std::vector<long>{4, 12, 13, 14}));
+}
+
 TEST(ConfigKeys, EveryKeyIsUniqueAndUpperCase) {
   std::set<std::string> seen;
   for (const auto& k : config_keys()) {
@@ -366,6 +430,25 @@ TEST(ConfigKeys, EveryKeyIsUniqueAndUpperCase) {
     UPCASE(up, static_cast<int>(up.size()));
     EXPECT_EQ(up, k.name);
     EXPECT_LE(up.size(), 15u);
+  }
+}
+
+// The keys that name files: the input files a run needs (which an ensemble
+// ships to its workers) and the files it writes, with where the name stands.
+TEST(ConfigKeys, FileKeysAndWhereTheNameStands) {
+  std::map<std::string, std::pair<FileUse, int>> files;
+  for (const auto& k : config_keys())
+    if (k.file != FileUse::None) files[k.name] = {k.file, k.file_item};
+  const std::map<std::string, std::pair<FileUse, int>> expected = {
+      {"INIFILE", {FileUse::Input, 0}}, {"REGFILE", {FileUse::Input, 0}},
+      {"DXFILE", {FileUse::Input, 0}},  {"BYPFILE", {FileUse::Input, 0}},
+      {"WAVEID", {FileUse::Input, 4}},  {"WLFILE", {FileUse::Input, 2}},
+      {"TIDEFILE", {FileUse::Input, 3}}, {"PRFILE", {FileUse::Output, 0}},
+      {"INLNAME", {FileUse::Output, 0}}};
+  EXPECT_EQ(files, expected);
+  for (const auto& k : config_keys()) {
+    if (k.file == FileUse::None) continue;
+    EXPECT_EQ(k.form, k.file_item == 0 ? ValueForm::FileName : ValueForm::Record) << k.name;
   }
 }
 

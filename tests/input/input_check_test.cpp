@@ -150,6 +150,8 @@ TEST(InputCheck, EveryRejectedSetUpStopsWithItsMessage) {
        " ERROR. DETACHED BREAKWATER CAN ONLY", " CONNECT TO A GROIN AT THE GROIN TIP."},
       {"IXDG: 20\nYDG: 40\nDDG: 3\nDBI1: 20\nDBY1: 50\nDBI2: 20\nDBY2: 60",
        " ERROR. DETACHED BREAKWATER CAN ONLY", ""},
+      {"IXDG: 30\nYDG: 100\nDDG: 3\nDBI1: 20\nDBY1: 50\nDBI2: 30\nDBY2: 50",
+       " ERROR. DETACHED BREAKWATER CAN ONLY", " CONNECT TO A GROIN AT THE GROIN TIP."},
       {"IXDG: 25\nYDG: 10\nDDG: 3\nDBI1: 20\nDBI2: 30", " ERROR. DIFFRACTING STRUCTURES OVERLAP.",
        " PLEASE CONSULT YOUR MANUAL."},
       {"DBI1: 20\nDBI2: 30\nDBI1: 25\nDBI2: 40", " ERROR. DIFFRACTING STRUCTURES OVERLAP.", ""},
@@ -385,23 +387,35 @@ TEST(InputCheck, GroinsMergedAndSidesExpanded) {
 }
 
 TEST(InputCheck, BreakwaterMeetsGroinAtItsTip) {
-  // Equal walls: the tip comes before the groin sides. A groin as long as the
-  // tip distance, or shorter with the next tip elsewhere, is accepted.
-  for (const char* length : {"50", "40"}) {
-    SCOPED_TRACE(length);
-    const auto r = check_input(std::string("IXDG: 20\nYDG: ") + length +
-                               "\nDDG: 3\nDBI1: 20\nDBY1: 50\nDBDEP1: 4\nDBI2: 30\nDBY2: 60\nDBDEP2: 5");
-    ASSERT_EQ(r->status, 1) << r->outcome.error;
-    const A2Spd& s = r->model->spd;
-    const float g = std::stof(length);
-    ASSERT_EQ(s.NTP, 6);
-    const int tp[] = {-1, 20, 20, 20, 30, -2};
-    const float ytp[] = {0, 50, g, g, 60, 0};
-    const float dtp[] = {0, 4, 3, 3, 5, 0};
-    for (int i = 1; i <= 6; ++i) {
-      EXPECT_EQ(s.IXTP(i), tp[i - 1]);
-      EXPECT_EQ(s.YTP(i), ytp[i - 1]);
-      EXPECT_EQ(s.DTP(i), dtp[i - 1]);
+  // Equal walls: the sources follow the coast, a breakwater's end tip before
+  // the groin sides and its first tip after them, so that the list read from
+  // the other end of the coast is the same. A groin as long as the tip
+  // distance, or shorter with the next tip elsewhere, is accepted.
+  struct Case {
+    const char* breakwater;
+    int tp[6];
+    float ytp[6];  // -1: the groin's length
+    float dtp[6];
+  };
+  const Case cases[] = {
+      {"DBI1: 20\nDBY1: 50\nDBDEP1: 4\nDBI2: 30\nDBY2: 60\nDBDEP2: 5",
+       {-1, 20, 20, 20, 30, -2}, {0, -1, -1, 50, 60, 0}, {0, 3, 3, 4, 5, 0}},
+      {"DBI1: 10\nDBY1: 60\nDBDEP1: 5\nDBI2: 20\nDBY2: 50\nDBDEP2: 4",
+       {-1, 10, 20, 20, 20, -2}, {0, 60, 50, -1, -1, 0}, {0, 5, 4, 3, 3, 0}},
+  };
+  for (const Case& k : cases) {
+    for (const char* length : {"50", "40"}) {
+      SCOPED_TRACE(std::string(k.breakwater) + " groin " + length);
+      const auto r = check_input(std::string("IXDG: 20\nYDG: ") + length + "\nDDG: 3\n" + k.breakwater);
+      ASSERT_EQ(r->status, 1) << r->outcome.error;
+      const A2Spd& s = r->model->spd;
+      const float g = std::stof(length);
+      ASSERT_EQ(s.NTP, 6);
+      for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(s.IXTP(i), k.tp[i - 1]) << i;
+        EXPECT_EQ(s.YTP(i), k.ytp[i - 1] < 0.0f ? g : k.ytp[i - 1]) << i;
+        EXPECT_EQ(s.DTP(i), k.dtp[i - 1]) << i;
+      }
     }
   }
 }

@@ -275,6 +275,7 @@ TEST(Series, RecordsFollowTheClock) {
   // current 3, level 2; 0700: current 2 of the third cycle (the record of
   // 0600 is passed over), level 2.
   m.oth.DTTICKS = 3 * m.oth.DTTICKS;
+  m.oth.DTSETTICKS = m.oth.DTTICKS;
   derive_time_step_quantities(m);
   const float current15[] = {1.0f, 1.5f, 1.0f};
   const float level15[] = {0.1f, 0.2f, 0.2f};

@@ -150,15 +150,18 @@ TEST(BudgetRun, WholeGridAddsUp) {
   }
 }
 
-// With the cross-shore response and a rising sea level the whole grid's
-// budget still closes, each of the two a term of its own beside the
-// placements, the drift and the inlet: with the adaptive step off and on,
-// the cross-shore exchange pulls the beach towards its equilibrium with
-// the 1 m waves (5 m landward) and the sea level takes 5 cm a year.
-TEST(BudgetRun, WholeGridAddsUpWithCrossShoreAndSeaLevel) {
+// With the cross-shore response, a rising sea level and a residual trend
+// the whole grid's budget still closes, each of the three a term of its
+// own beside the placements, the drift and the inlet: with the adaptive
+// step off and on, the cross-shore exchange pulls the beach towards its
+// equilibrium with the 1 m waves (5 m landward), the sea level takes 5 cm
+// a year and the trend builds the left 20 cells by 4 m a year and cuts
+// the others back by 1 m a year.
+TEST(BudgetRun, WholeGridAddsUpWithCrossShoreSeaLevelAndTrend) {
   const std::string keys = std::string(kBudgetKeys) +
                            "CSA: -0.1\nCSB: 0.5\nCSCACC: -0.02\nCSCERO: -0.2\n"
-                           "SLRRATE: 0.05\nSLRSLOPE: 0.02\n";
+                           "SLRRATE: 0.05\nSLRSLOPE: 0.02\n"
+                           "TRENDRATE: 4 -1\nITRENDRATEEND: 20\n";
   for (bool adaptive : {false, true}) {
     SCOPED_TRACE(adaptive ? "adaptive step" : "constant step");
     TempDir d;
@@ -169,25 +172,32 @@ TEST(BudgetRun, WholeGridAddsUpWithCrossShoreAndSeaLevel) {
     const WholeGrid g = whole_grid(block);
     const double cross = value_after(block, "TORV CELL  1", "CROSS-SHORE EXCHANGE VOLUME (M3):");
     const double sea = value_after(block, "TORV CELL  1", "SEA-LEVEL RECESSION VOLUME (M3):");
-    // Both terms of the size the keys give: S near -5 m and a retreat of
-    // 0.05 * 1.5 * 400 / 10 = 3 m over the 56 cells outside the inlet.
+    const double trend = value_after(block, "TORV CELL  1", "RESIDUAL TREND VOLUME (M3):");
+    // All three of the size the keys give: S near -5 m, a retreat of
+    // 0.05 * 1.5 * 400 / 10 = 3 m over the 56 cells outside the inlet, and
+    // the 546 days of the trend on 20 cells at 4 m a year and on the 36
+    // beyond them outside the inlet at -1 m a year, on 50 m by 10 m.
     EXPECT_LT(cross, -0.5 * 5.0 * 56 * 50 * 10);
     EXPECT_LT(sea, -0.5 * 3.0 * 56 * 50 * 10);
+    EXPECT_NEAR(trend, (20 * 4.0 - 36 * 1.0) * (546.0 / 365.25) * 50 * 10, 1e-5 * 44 * 1.5 * 500);
     EXPECT_NEAR(cross, r.model->hyb.VCSTOT, 1e-6 * std::fabs(cross));
     EXPECT_NEAR(sea, r.model->hyb.VSLTOT, 1e-6 * std::fabs(sea));
+    EXPECT_NEAR(trend, r.model->hyb.VTRTOT, 1e-6 * std::fabs(trend));
     const double drift_in = g.right1 + g.left1, drift_out = g.right61 + g.left61;
     const double closure = g.change - (g.fill + g.source + g.sink + drift_in - drift_out -
-                                       (g.into - g.from) + cross + sea);
+                                       (g.into - g.from) + cross + sea + trend);
     const double scale = std::fabs(drift_in) + std::fabs(g.into) + g.fill + std::fabs(cross) +
-                         std::fabs(sea);
-    std::printf("%s: change %.1f, cross-shore %.1f, sea level %.1f; closure %.3g m3 (%.2g)\n",
-                adaptive ? "adaptive" : "constant", g.change, cross, sea, closure,
+                         std::fabs(sea) + std::fabs(trend);
+    std::printf("%s: change %.1f, cross-shore %.1f, sea level %.1f, trend %.1f; closure %.3g m3 "
+                "(%.2g)\n",
+                adaptive ? "adaptive" : "constant", g.change, cross, sea, trend, closure,
                 closure / scale);
     EXPECT_LT(std::fabs(closure), 2e-5 * scale);
-    // The print file's total carries the two parts beneath it.
+    // The print file's total carries the three parts beneath it.
     const std::string print = d.read("run.prt");
     EXPECT_NE(print.find(" OF WHICH CROSS-SHORE EXCHANGE      = "), std::string::npos);
     EXPECT_NE(print.find(" OF WHICH SEA-LEVEL RECESSION       = "), std::string::npos);
+    EXPECT_NE(print.find(" OF WHICH RESIDUAL TREND            = "), std::string::npos);
   }
 }
 

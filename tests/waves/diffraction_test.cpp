@@ -11,7 +11,7 @@
 
 #include "case_builder.hpp"
 #include "driver/time_loop.hpp"
-#include "waves/transform.hpp"
+#include "waves/breaking_field.hpp"
 
 namespace shoalix {
 namespace {

@@ -482,26 +482,41 @@ TEST(StructuresRun, GroinWallInTheDarkOfFarWindowsGetsNothingFromThem) {
   }
 }
 
-// A breakwater the beach has buried (cells 40 to 49 at 300 m, the line at
-// 250 m) sheds no shadow: the coast gets the undiffracted wave, once. Each
-// of its three open windows added it again: sqrt(3) times the height on
-// the whole coast.
-TEST(StructuresRun, BuriedBreakwaterLeavesTheUndiffractedWave) {
-  test::TempDir d;
-  Coast c;
-  c.shoreline = [](int i) { return i >= 40 && i <= 49 ? 300.0 : 100.0; };
-  c.wave_angle = 20.0;
-  c.simdate = "20010102";
-  c.dt = 24.0f;
-  c.extra = "DBI1: 40\nDBY1: 250\nDBDEP1: 3\nDBI2: 50\nDBY2: 250\nDBDEP2: 3\nTRANDB: 0.2\n";
-  const test::Result r = test::run_case(d, c);
-  ASSERT_EQ(r.status, 0) << r.console;
-  const Model& m = *r.model;
-  ASSERT_EQ(m.dif.NOSTRUCT, 1);
-  for (const int i : {2, 20, 39, 60, 80, 100}) {
-    SCOPED_TRACE(i);
-    EXPECT_GT(m.oth.HBR(i), 1.0f);
-    EXPECT_NEAR(m.oth.HBTOT(i), m.oth.HBR(i), 0.01f);
+// A breakwater that sheds no shadow leaves the coast the undiffracted wave,
+// once: one the beach has buried (cells 40 to 49 at 300 m, the line at 250
+// m), and one that transmits everything (given 1, or computed at 1 or more),
+// whose windows join the open water beside it. Each of their three open
+// windows added the wave again: sqrt(3) times the height on the whole coast
+// (the breaking-height guard then stopped the run).
+TEST(StructuresRun, BreakwaterWithoutShadowLeavesTheUndiffractedWave) {
+  struct Case {
+    const char* name;
+    double beach;  // shoreline of cells 40..49, m
+    const char* kt;
+    int nostruct;  // the burial state expected
+  };
+  const Case cases[] = {{"buried", 300.0, "0.2", 1}, {"transmitting everything", 100.0, "1", 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::TempDir d;
+    Coast c;
+    c.shoreline = [&k](int i) { return i >= 40 && i <= 49 ? k.beach : 100.0; };
+    c.wave_angle = 20.0;
+    c.simdate = "20010102";
+    c.dt = 24.0f;
+    c.extra = std::string("DBI1: 40\nDBY1: 250\nDBDEP1: 3\nDBI2: 50\nDBY2: 250\nDBDEP2: 3\nTRANDB: ") +
+              k.kt + "\n";
+    const test::Result r = test::run_case(d, c);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const Model& m = *r.model;
+    EXPECT_EQ(m.dif.NOSTRUCT, k.nostruct);
+    for (const int i : {2, 20, 39, 45, 60, 80, 100}) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(m.oth.HBR(i), 1.0f);
+      if (k.beach < 200.0 || i < 40 || i > 50) {
+        EXPECT_NEAR(m.oth.HBTOT(i), m.oth.HBR(i), 0.01f);
+      }
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 // Breakwater lines and the burial states of breakwaters and diffracting
 // groins, set up by the program's own start-up (which then stops: these
 // structures do not run yet) and re-evaluated as the shoreline moves.
-#include "driver/breakwater_states.hpp"
+#include "structures/breakwater_states.hpp"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@ struct Model;
 // linear from the first tip to the second with cell centres at half-widths
 // (a breakwater without an end tip runs level to wall NX+1), LDB SEAWARD on
 // its cells, and IXDBTP: first cell, last cell and the diffracting groin met
-// at a tip (the last matching groin in the list wins).
+// at a tip (the first tip, the end tip, or both).
 void setup_breakwater_lines(Model& m);
 
 // Set-up: the tip class LXTP of every wall where a diffracting groin stands
@@ -34,6 +34,10 @@ void setup_tip_classes(Model& m);
 // burial of every diffraction source (IBURYTP). A buried breakwater becomes
 // active again as soon as its line lies 0.001 m seaward of the shoreline.
 void evaluate_structure_states(Model& m);
+
+// Set-up, after the breakwater lines (IXDBTP): IGRTYP of every groin, how it
+// meets a detached breakwater; all NONE without breakwaters.
+void setup_groin_connections(Model& m);
 
 // The set-up of the breakwaters and of the structure states, in order:
 // breakwater lines, the groin connections IGRTYP, tip classes, the lines and

@@ -1,9 +1,8 @@
-#include "driver/breakwater_states.hpp"
+#include "structures/breakwater_states.hpp"
 
 #include <algorithm>
 
 #include "model/model.hpp"
-#include "transport/bypass.hpp"
 
 namespace shoalix {
 namespace {
@@ -174,11 +173,15 @@ void setup_breakwater_lines(Model& m) {
 
     s.IXDBTP(1, b) = i1;
     s.IXDBTP(2, b) = i2 - 1;
-    s.IXDBTP(3, b) = dbgroin::NONE;
+    bool first = false, end = false;
     for (int k = 1; k <= s.NDGS; ++k) {
-      if (s.IXDG(k) == i1 && s.YDB(j) == s.YDG(k)) s.IXDBTP(3, b) = dbgroin::AT_FIRST_TIP;
-      else if (s.IXDG(k) == i2 && s.YDB(j + 1) == s.YDG(k)) s.IXDBTP(3, b) = dbgroin::AT_END_TIP;
+      if (s.IXDG(k) == i1 && s.YDB(j) == s.YDG(k)) first = true;
+      else if (s.IXDG(k) == i2 && s.YDB(j + 1) == s.YDG(k)) end = true;
     }
+    s.IXDBTP(3, b) = first && end ? dbgroin::AT_BOTH_TIPS
+                     : first      ? dbgroin::AT_FIRST_TIP
+                     : end        ? dbgroin::AT_END_TIP
+                                  : dbgroin::NONE;
   }
 }
 
@@ -205,6 +208,21 @@ void evaluate_structure_states(Model& m) {
   diffracting_groin_tips(m);
   breakwater_groups(m);
   tip_burial(m);
+}
+
+void setup_groin_connections(Model& m) {
+  A2Spd& s = m.spd;
+  for (int k = 1; k <= s.NGR; ++k) {
+    int type = igrtyp::NONE;
+    for (int b = 1; b <= s.NDB; ++b) {
+      if (s.IXGR(k) == s.IXDBTP(1, b)) {
+        if (type == igrtyp::NONE) type = igrtyp::FIRST_CELL_WALL;
+        else if (type == igrtyp::END_WALL) type = igrtyp::END_AND_FIRST;
+      }
+      if (s.IXGR(k) == s.IXDBTP(2, b) + 1) type = igrtyp::END_WALL;
+    }
+    s.IGRTYP(k) = type;
+  }
 }
 
 void setup_structure_states(Model& m) {
