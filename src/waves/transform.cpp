@@ -47,7 +47,7 @@ void offshore_contour(Model& m) {
 }
 
 bool is_calm_step(const Model& m) {
-  for (int i = 1; i <= m.cfg.NX; ++i)
+  for (int i = 1; i <= m.cfg.NX + 1; ++i)
     if (m.xrw.TRF(i) <= 0.0f || m.xrw.HRF(i) == 0.0f) return true;
   return false;
 }

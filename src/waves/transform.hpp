@@ -13,7 +13,8 @@ void offshore_contour_input(Model& m);
 // The offshore contour YOFF smoothed from YOFFIN (unless it is fixed) and
 // its orientation ZOC.
 void offshore_contour(Model& m);
-// Some cell has no wave (zero height or no period).
+// Some wall, 1..NX+1, has no wave (zero height or no period): with several
+// stations the end walls may have waves of their own.
 bool is_calm_step(const Model& m);
 // The offshore wave of some wall travels toward the coast; when none does,
 // the step has no transport. Walls whose own wave heads out to sea get no
