@@ -65,10 +65,6 @@ structures whose mirror image or sand budget the model does not yet keep;
            closebw    two breakwaters 1 or 2 cells apart
            dboundary  a diffracting groin on a boundary wall (a gated end)
            twoinlets  (with inlet) a second inlet; inlets of 1 to 3 cells
-  pending    families whose mirror or budget waits for mends beside the
-           diffraction (the stability of K1 segments and of the gradient
-           term, the wave of the station that serves a wall, the sand of a
-           moving end):
            moving     a moving end (LBCTYPE or RBCTYPE 3)
            gated      a gated end with a short boundary groin
            calm       records whose waves head out to sea, and calm ones;
@@ -80,11 +76,13 @@ structures whose mirror image or sand budget the model does not yet keep;
            stations   two or three wave stations
            seawallline a seawall on the shoreline itself
            endseawall a seawall on the cells beside a grid end
+  pending    (none: the model keeps every family)
 
 Rows. Besides the drawn layouts, the test runs the fixed layouts of
 tests/cases/mirror_rows/ (ROWS below; each folder holds drawn/ and mirror/,
 or one case): the minimal layouts of faults found before, each a row that
-keeps its fault mended. PENDING_ROWS are run by --rows all only.
+keeps its fault mended; a row of STOPPING_ROWS must stop in the time loop
+with its ERROR line. PENDING_ROWS are run by --rows all only.
 
 The test command runs the tested families only; once the model keeps the
 mirror and the budget of a pending family, move it from PENDING to TESTED.
@@ -107,9 +105,9 @@ import time
 TESTED = ("groin", "dgroin", "fill", "bypass", "seawall", "boundary", "endgroin", "breakwater",
           "tombolo", "tipgroin", "shared", "leesource", "inlet", "dredge", "normal",
           "closegroins", "bothtips", "shorttip", "fulltrans", "computedkt", "closebw",
-          "dboundary", "twoinlets")
-PENDING = ("moving", "gated", "calm", "storm", "steep", "k1seg", "stations", "seawallline",
-           "endseawall")
+          "dboundary", "twoinlets", "moving", "gated", "calm", "storm", "steep", "k1seg",
+          "stations", "seawallline", "endseawall")
+PENDING = ()
 # Fixed layouts (folders of tests/cases/mirror_rows/) and what each keeps.
 ROWS = {
     "A1_two_dgroins_one_cell_apart": "the wall between two groins takes neither groin's wave",
@@ -122,9 +120,6 @@ ROWS = {
     "D1_dgroin_wall1_trandb1": "a groin on wall 1 beside a breakwater of transmission 1",
     "F2_groins_on_both_tips_tombolo": "groins on both tips of a breakwater with a tombolo",
     "F3_groins_on_both_tips_close_breakwaters": "the same beside a second breakwater",
-}
-PENDING_ROWS = {
-    "A5_two_bws_one_cell_apart_k2": "breakwaters one cell apart under a strong gradient term",
     "A7_seawall_next_to_pinned_end": "a seawall on the shoreline beside a pinned end",
     "B1_k1_segments_stability": "K1 in segments",
     "B1b_k1_segments_inlet_jetty_fill": "K1 in segments with an inlet, jetty and fill",
@@ -133,12 +128,21 @@ PENDING_ROWS = {
     "C2_gated_right_end_seawall": "a seawall beside a gated end",
     "C3_moving_right_end_seawall": "a seawall beside a moving end",
     "E1_runaway_two_dgroins_k2": "a runaway beside two diffracting groins",
+    "G1_calm_record_at_an_end_station": "a calm record at a station that serves an end wall",
+    "G2_computed_transmission_between_stations": "transmission computed from the wave of its "
+                                                 "own stations",
+    "G3_breakwater_centre_between_two_walls": "the same with the centre of a breakwater in a "
+                                              "cell",
+}
+PENDING_ROWS = {
+    "A5_two_bws_one_cell_apart_k2": "breakwaters one cell apart under a strong gradient term",
     "F1_full_transmission_groin_by_closed_end": "a breakwater of transmission 1 with a groin on "
                                                 "the third wall from a closed end",
     "F4_short_tip_groin_on_end_tip": "a groin short of the line on a breakwater's end tip beside "
                                      "an inlet and a closed end",
 }
-STOPPING_ROWS = {}
+# Rows that must stop in the time loop, with the start of their ERROR line.
+STOPPING_ROWS = {"E1_runaway_two_dgroins_k2": "ERROR: Shoreline runs away at cell"}
 FAULTS = ("asymmetry", "imbalance", "one-sided", "stopped", "no budget")
 
 CONFIG = "case.cfg"
