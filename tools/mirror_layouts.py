@@ -133,6 +133,8 @@ ROWS = {
                                                  "own stations",
     "G3_breakwater_centre_between_two_walls": "the same with the centre of a breakwater in a "
                                               "cell",
+    "G4_computed_transmission_centre_in_a_cell": "a computed transmission on a curved offshore "
+                                                 "contour, the middle of a breakwater in a cell",
 }
 PENDING_ROWS = {
     "A5_two_bws_one_cell_apart_k2": "breakwaters one cell apart under a strong gradient term",
