@@ -65,24 +65,24 @@ structures whose mirror image or sand budget the model does not yet keep;
            closebw    two breakwaters 1 or 2 cells apart
            dboundary  a diffracting groin on a boundary wall (a gated end)
            twoinlets  (with inlet) a second inlet; inlets of 1 to 3 cells
-  pending    families whose mirror or budget waits for mends beside the
-           diffraction (the stability of K1 segments and of the gradient
-           term, the wave of the station that serves a wall, the sand of a
-           moving end):
            moving     a moving end (LBCTYPE or RBCTYPE 3)
            gated      a gated end with a short boundary groin
-           calm       records whose waves head out to sea, and calm ones
+           calm       records whose waves head out to sea, and calm ones;
+                      some coasts turned by THETADEL so that the waves of
+                      some walls head out to sea while others reach it
            storm      storms up to 4.5 m
            steep      offshore angles beyond 55 degrees
-           k1seg      K1 in two segments
+           k1seg      K1 in two segments, some with K2 in two as well
            stations   two or three wave stations
            seawallline a seawall on the shoreline itself
            endseawall a seawall on the cells beside a grid end
+  pending    (none: the model keeps every family)
 
 Rows. Besides the drawn layouts, the test runs the fixed layouts of
 tests/cases/mirror_rows/ (ROWS below; each folder holds drawn/ and mirror/,
 or one case): the minimal layouts of faults found before, each a row that
-keeps its fault mended. PENDING_ROWS are run by --rows all only.
+keeps its fault mended; a row of STOPPING_ROWS must stop in the time loop
+with its ERROR line. PENDING_ROWS are run by --rows all only.
 
 The test command runs the tested families only; once the model keeps the
 mirror and the budget of a pending family, move it from PENDING to TESTED.
@@ -105,9 +105,9 @@ import time
 TESTED = ("groin", "dgroin", "fill", "bypass", "seawall", "boundary", "endgroin", "breakwater",
           "tombolo", "tipgroin", "shared", "leesource", "inlet", "dredge", "normal",
           "closegroins", "bothtips", "shorttip", "fulltrans", "computedkt", "closebw",
-          "dboundary", "twoinlets")
-PENDING = ("moving", "gated", "calm", "storm", "steep", "k1seg", "stations", "seawallline",
-           "endseawall")
+          "dboundary", "twoinlets", "moving", "gated", "calm", "storm", "steep", "k1seg",
+          "stations", "seawallline", "endseawall")
+PENDING = ()
 # Fixed layouts (folders of tests/cases/mirror_rows/) and what each keeps.
 ROWS = {
     "A1_two_dgroins_one_cell_apart": "the wall between two groins takes neither groin's wave",
@@ -120,9 +120,6 @@ ROWS = {
     "D1_dgroin_wall1_trandb1": "a groin on wall 1 beside a breakwater of transmission 1",
     "F2_groins_on_both_tips_tombolo": "groins on both tips of a breakwater with a tombolo",
     "F3_groins_on_both_tips_close_breakwaters": "the same beside a second breakwater",
-}
-PENDING_ROWS = {
-    "A5_two_bws_one_cell_apart_k2": "breakwaters one cell apart under a strong gradient term",
     "A7_seawall_next_to_pinned_end": "a seawall on the shoreline beside a pinned end",
     "B1_k1_segments_stability": "K1 in segments",
     "B1b_k1_segments_inlet_jetty_fill": "K1 in segments with an inlet, jetty and fill",
@@ -131,11 +128,23 @@ PENDING_ROWS = {
     "C2_gated_right_end_seawall": "a seawall beside a gated end",
     "C3_moving_right_end_seawall": "a seawall beside a moving end",
     "E1_runaway_two_dgroins_k2": "a runaway beside two diffracting groins",
+    "G1_calm_record_at_an_end_station": "a calm record at a station that serves an end wall",
+    "G2_computed_transmission_between_stations": "transmission computed from the wave of its "
+                                                 "own stations",
+    "G3_breakwater_centre_between_two_walls": "the same with the centre of a breakwater in a "
+                                              "cell",
+    "G4_computed_transmission_centre_in_a_cell": "a computed transmission on a curved offshore "
+                                                 "contour, the middle of a breakwater in a cell",
+}
+PENDING_ROWS = {
+    "A5_two_bws_one_cell_apart_k2": "breakwaters one cell apart under a strong gradient term",
     "F1_full_transmission_groin_by_closed_end": "a breakwater of transmission 1 with a groin on "
                                                 "the third wall from a closed end",
     "F4_short_tip_groin_on_end_tip": "a groin short of the line on a breakwater's end tip beside "
                                      "an inlet and a closed end",
 }
+# Rows that must stop in the time loop, with the start of their ERROR line.
+STOPPING_ROWS = {"E1_runaway_two_dgroins_k2": "ERROR: Shoreline runs away at cell"}
 FAULTS = ("asymmetry", "imbalance", "one-sided", "stopped", "no budget")
 
 CONFIG = "case.cfg"
@@ -312,6 +321,15 @@ def draw_layout(seed, index, families):
         L.families.add("k1seg")
         L.settings[-2] = ("K1", "%s %s" % (rnd.choice(("0.3", "0.4", "0.5")), rnd.choice(("0.6", "0.7", "0.8"))))
         L.settings.append(("IK1END", rnd.randint(5, L.nx - 4)))
+        k2 = [n for n, (k, _) in enumerate(L.settings) if k == "K2"][0]
+        if L.settings[k2][1] != "0" and rnd.random() < 0.5:
+            # The gradient term in segments of its own.
+            L.settings[k2] = ("K2", "%s %s" % (L.settings[k2][1], rnd.choice(("0", "0.2", "0.5"))))
+            L.settings.append(("IK2END", rnd.randint(3, L.nx - 3)))
+    if calm and rnd.random() < 0.3:
+        # Turns the waves of some walls beyond 90 degrees: they head out to
+        # sea while the others still reach the coast.
+        L.settings.append(("THETADEL", "%.1f" % (rnd.choice((-1, 1)) * rnd.uniform(3.0, 12.0))))
     occ = Occupancy(L.nx)
     items = L.items
 
@@ -335,8 +353,11 @@ def draw_layout(seed, index, families):
         L.families.add("moving")
         side = rnd.choice(ends)
         ends.remove(side)
-        items.append(("bc", [(side + "BCTYPE", 3, "lr"), (side + "MOVY", f2(rnd.uniform(-2.0, 2.0)), "lr"),
-                             (side + "MOVPER", rnd.randint(1, 3), "lr")]))
+        # An advance (or retreat) over the whole run, per day or per step.
+        per = rnd.randint(1, 3)
+        size = {1: 30.0, 2: 2.0, 3: 0.3}[per]
+        items.append(("bc", [(side + "BCTYPE", 3, "lr"), (side + "MOVY", f2(rnd.uniform(-size, size)), "lr"),
+                             (side + "MOVPER", per, "lr")]))
     if ends and want("gated", 0.2):
         L.families.add("gated")
         side = rnd.choice(ends)
@@ -594,19 +615,35 @@ def mirror(L):
     M = Layout()
     M.nx, M.dx, M.days = L.nx, L.dx, L.days
     M.shore = list(reversed(L.shore))
-    M.settings = []
-    for k, v in L.settings:
-        if k == "K1" and " " in str(v):
-            v = " ".join(reversed(str(v).split()))
-        elif k == "IK1END":
-            v = L.nx + 1 - int(v)
-        M.settings.append((k, v))
+    M.settings = mirrored_settings(L.nx, L.settings)
     M.items = [mirrored_item(L.nx, kind, keys) for kind, keys in L.items]
     M.families = L.families
     M.stations = [(L.nx + 1 - c, mirrored_waves(r)) for c, r in L.stations]
     M.waves = mirrored_waves(L.waves)
     M.wl = L.wl
     return M
+
+
+def mirrored_settings(nx, settings):
+    """The coast's settings of the mirror image: segments of wall parameters
+    (K1, K2) in the other order, the segment before each mirrored end ending
+    at NX+1-e (a segment ending at e holds walls up to e); angle terms
+    negated; the station's cell mirrored."""
+    out = []
+    d = dict(settings)
+    for k, v in settings:
+        if k in ("K1", "K2") and ("I%sEND" % k) in d:
+            v = " ".join(reversed(str(v).split()))
+        elif k in ("IK1END", "IK2END"):
+            v = nx + 1 - int(v)
+        elif k == "THETADEL":
+            v = v[1:] if v.startswith("-") else "-" + v
+        elif k == "WAVEID":
+            # The station's cell mirrored (it matters beside other stations).
+            cell, rest = str(v).split(None, 1)
+            v = "%d %s" % (nx + 1 - int(cell), rest)
+        out.append((k, v))
+    return out
 
 
 def mirrored_waves(recs):
@@ -747,6 +784,15 @@ def judge_row(binary, row, root, timeout, mirror_tol, balance_rel):
         sub = os.path.join(folder, name)
         shutil.copytree(os.path.join(src, name), sub)
         res.append(run_one(binary, sub, timeout))
+    if row in STOPPING_ROWS:
+        # A layout that must stop in the time loop with its ERROR line.
+        wanted = STOPPING_ROWS[row]
+        wrong = [r[2] or "exit %s" % r[0] for r in res
+                 if not (r[0] == 1 and r[1] and r[2].startswith(wanted))]
+        if wrong:
+            return "stopped", "not the stop '%s': %s" % (wanted, " / ".join(wrong)), 0.0, 0.0, \
+                "row " + row, folder
+        return "ok", "", 0.0, 0.0, "row " + row, folder
     with open(os.path.join(folder, images[0], CONFIG)) as f:
         nx = int(re.findall(r"^NX:\s*(\d+)", f.read(), re.M)[-1])
     return verdict_of(res, nx, folder, "row " + row, mirror_tol, balance_rel)

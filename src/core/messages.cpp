@@ -647,6 +647,13 @@ const std::vector<Message> kMessages = {
     // Time loop: stability and the state.
     {Msg::Unstable, {"WARNING!  Solution is unstable.", "Check printable output file for details."},
      {}, nullptr, true},
+    // Said once, at the first unstable step of a run with a fixed step.
+    both(Msg::FixedStepOscillates,
+         {"NOTE. With the fixed time step DT of{0} h the results will oscillate.",
+          "      The stability parameter is{1} in step{2} (above 0.5): set DTADAPT: 1 for the",
+          "      adaptive time step, or a DT of at most{3} h for the waves of that step (a stormier",
+          "      step needs less)."},
+         nullptr, false),
     {Msg::UnstableDetails, {},
      {" WARNING!  CALCULATION SCHEME UNSTABLE.", " STABILITY PARAMETER ={0}",
       " PLEASE CONSULT YOUR MANUAL.", "date is{1} wave date is{2}hours is{3}",
@@ -724,6 +731,24 @@ const std::vector<Message> kMessages = {
       " THE DIFFRACTED WAVES HAVE GAINED ENERGY: THE RUN WOULD RUN AWAY.",
       " EXECUTION STOPPED DURING TIME STEP{5}"},
      "Breaking height beyond the waves at step {0}, date {1}, wall {2}", false},
+    {Msg::ShorelineRunsAway, {},
+     {" ERROR. THE SHORELINE RUNS AWAY AT CELL {2}: IT LIES {3} M {4} OF CELL {5}",
+      " (MORE THAN {6} CELL WIDTHS) AND THE TRANSPORT STILL CARRIES SAND TO IT.",
+      " TIME STEP {0}, DATE {1}. THE ONE-LINE MODEL NO LONGER HOLDS THERE.",
+      " REDUCE K2 (A HEIGHT-GRADIENT TERM STRONGER THAN K1 DRIVES SAND INTO THE SHADOW OF",
+      " A STRUCTURE FASTER THAN THE WAVES SPREAD IT), OR REVIEW THE STRUCTURES AND THE",
+      " WAVE ANGLES NEAR THAT CELL.",
+      " EXECUTION STOPPED DURING TIME STEP{7}"},
+     "Shoreline runs away at cell {2} in step {0}: reduce K2 (print file)", false},
+    // The same after steps that were unstable with a fixed time step.
+    {Msg::ShorelineOscillatesAway, {},
+     {" ERROR. THE SHORELINE RUNS AWAY AT CELL {2}: IT LIES {3} M {4} OF CELL {5}",
+      " (MORE THAN {6} CELL WIDTHS) AND THE TRANSPORT STILL CARRIES SAND TO IT.",
+      " TIME STEP {0}, DATE {1}. EARLIER STEPS WERE UNSTABLE WITH THE FIXED TIME STEP,",
+      " AND THE SHORELINE HAS BEEN OSCILLATING FROM CELL TO CELL SINCE.",
+      " SET DTADAPT: 1 FOR THE ADAPTIVE TIME STEP, OR SHORTEN DT.",
+      " EXECUTION STOPPED DURING TIME STEP{7}"},
+     "Shoreline runs away at cell {2} in step {0}: set DTADAPT 1 or shorten DT", false},
 
     // Time loop: diffraction and breakwater transmission.
     {Msg::KdNotConverged, {}, {" ERROR IN \"KDGODA\".", " KD CALCULATION DID NOT CONVERGE"},

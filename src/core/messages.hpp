@@ -201,6 +201,7 @@ enum class Msg {
   MissingWaveSteps,
   // Time loop: stability and the state.
   Unstable,
+  FixedStepOscillates,
   UnstableDetails,
   ReducingDt,
   NewDt,
@@ -214,6 +215,8 @@ enum class Msg {
   TransportNotFinite,
   BreakingHeightNotFinite,
   BreakingHeightBeyond,
+  ShorelineRunsAway,
+  ShorelineOscillatesAway,
   // Time loop: diffraction and breakwater transmission.
   KdNotConverged,
   CrestNotSubmerged,

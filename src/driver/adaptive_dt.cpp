@@ -57,7 +57,7 @@ void write_repeat_count(Model& m) {
   report(m, Msg::RepeatsCounted, {n});
 }
 
-bool stability_and_adaptive_dt(Model& m) {
+float stability_and_adaptive_dt(Model& m) {
   A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   TimeStepControl& a = m.adapt;
@@ -76,7 +76,15 @@ bool stability_and_adaptive_dt(Model& m) {
     }
   }
   if (unstable && write) report_instability(m, stabpar, reduce && o.DTTICKS > a.DTMINTICKS);
-  if (a.DTADAPT != 1) return false;
+  if (a.DTADAPT != 1) {
+    // A fixed step that is too long: once, what that does and how to fix
+    // it (the parameter grows in proportion to the step).
+    if (unstable && a.OSCNOTE == 0 && std::isfinite(stabpar)) {
+      report(m, Msg::FixedStepOscillates, {c.DT, stabpar, c.IT, c.DT * 0.5f / stabpar});
+      a.OSCNOTE = 1;
+    }
+    return stabpar;
+  }
 
   if (reduce) {
     if (write)
@@ -103,7 +111,7 @@ bool stability_and_adaptive_dt(Model& m) {
     } else {
       a.TUNSTABLE = -1;
     }
-    return o.DTTICKS != before;
+    return stabpar;
   }
   a.TUNSTABLE = -1;
 
@@ -114,18 +122,19 @@ bool stability_and_adaptive_dt(Model& m) {
     // The doubled step never passes DTMAX or the end of the run.
     const Ticks start = o.ELAPSED - o.DTTICKS;
     const Ticks t = std::min({2 * o.DTTICKS, a.DTMAXTICKS, o.TEND - start});
-    if (t <= o.DTTICKS) return false;
-    stabpar = stability_parameter(m, hours(t));
+    if (t <= o.DTTICKS) return stabpar;
+    const float doubled = stability_parameter(m, hours(t));
     // A doubled step that would be unstable is not taken: the step stays.
-    if (stabpar > a.STABMIN) return false;
+    if (doubled > a.STABMIN) return stabpar;
+    stabpar = doubled;
     const Ticks before = o.DTTICKS;
     set_step_length(m, t);
     report(m, Msg::IncreasingDt, {c.NXTDAT, c.DT, stabpar});
     ++a.NDTUP;
     report(m, Msg::DtChanged, {hours(before), c.DT, c.NXTDAT, stabpar});
-    return true;
+    return stabpar;
   }
-  return false;
+  return stabpar;
 }
 
 }  // namespace shoalix

@@ -12,8 +12,9 @@ struct Model;
 // step that long, with everything that depends on DT. Warnings of steps that
 // stay unstable at DTMIN are written in full the first few times and then
 // counted; when the solution has stayed unstable at DTMIN for a whole
-// simulated day the run stops. Returns true when the step length changed.
-bool stability_and_adaptive_dt(Model& m);
+// simulated day the run stops. Returns the stability parameter of the step
+// as it is taken.
+float stability_and_adaptive_dt(Model& m);
 
 // The number of instability warnings that were counted and not written, to
 // the console and the print file (nothing when there were none).

@@ -2,22 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace shoalix {
+
+namespace {
+
+// The volumes of a step at wall i whose net, left-going, right-going and
+// gross transports were q, ql, qr and qg (m3/s), added to those since the
+// last anniversary and since the start.
+void book_wall(Model& m, int i, float q, float ql, float qr, float qg) {
+  const float v = m.cfg.VOLSTEP;
+  A2Other& o = m.oth;
+  o.VNTOT(i) += q * v;
+  o.VLTOT(i) += ql * v;
+  o.VRTOT(i) += qr * v;
+  o.VGTOT(i) += qg * v;
+  o.VNTOTCUM(i) += q * v;
+  o.VLTOTCUM(i) += ql * v;
+  o.VRTOTCUM(i) += qr * v;
+}
+
+}  // namespace
 
 void book_transport_volumes(Model& m) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   const float ydfac3 = c.YDFAC * c.YDFAC * c.YDFAC;
   for (int i = 1; i <= c.NX + 1; ++i) {
-    o.VNTOT(i) += o.QSUM(i) * c.VOLSTEP;
-    o.VLTOT(i) += o.QLSUM(i) * c.VOLSTEP;
-    o.VRTOT(i) += o.QRSUM(i) * c.VOLSTEP;
-    o.VGTOT(i) += o.QGSUM(i) * c.VOLSTEP;
-    o.VNTOTCUM(i) += o.QSUM(i) * c.VOLSTEP;
-    o.VLTOTCUM(i) += o.QLSUM(i) * c.VOLSTEP;
-    o.VRTOTCUM(i) += o.QRSUM(i) * c.VOLSTEP;
+    book_wall(m, i, o.QSUM(i), o.QLSUM(i), o.QRSUM(i), o.QGSUM(i));
     o.QINST(i) = o.QSUM(i) * 3600.0f * 24.0f * 365.25f / ydfac3;
+  }
+}
+
+void book_end_transport(Model& m, float q_left, float q_right) {
+  for (const auto& [i, q] : {std::pair{1, q_left}, std::pair{m.cfg.NX + 1, q_right}}) {
+    if (q == 0.0f) continue;
+    book_wall(m, i, q, q <= 0.0f ? q : 0.0f, q > 0.0f ? q : 0.0f, std::fabs(q));
   }
 }
 

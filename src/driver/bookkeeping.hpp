@@ -14,6 +14,11 @@ namespace shoalix {
 // year, at walls 1..NX+1.
 void book_transport_volumes(Model& m);
 
+// In a step without transport: the transport of the step through wall 1
+// and through wall NX+1 (m3/s, positive toward higher cell numbers), the
+// movement of a moving end, booked as book_transport_volumes books it.
+void book_end_transport(Model& m, float q_left, float q_right);
+
 // VOLCCELL, VOLCLINEAR and their sum VOLTOT from the present shoreline:
 // for each cell c = Y(i) - YINIT(i), taken as 0 when |c| < 0.0001;
 // VOLCCELL(i) = DX(i) * c * (DCLOS(i) + ABH(i)), VOLCLINEAR(i) =

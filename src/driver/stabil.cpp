@@ -1,5 +1,6 @@
 #include "driver/stabil.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace shoalix {
@@ -9,36 +10,38 @@ StabilResult STABIL(const Array1<float>& HBTOT, const Array1<float>& ZBTOT,
                     const Array1<float>& DCLOS, const Array1<float>& KAP1N,
                     const Array1<float>& KAP2N, float DT, const Array1<float>& DX, int NX) {
   const float t = DT * 3600.0f;  // seconds
-  // Time step over the profile height times the squared cell width at cell l.
+  // Time step over the profile height times the squared cell width of cell l.
   auto coef = [&](int l) { return t / ((DCLOS(l) + ABH(l)) * (DX(l) * DX(l))); };
+  // The largest value of term(i, l) over the cells l beside wall i: the
+  // shoreline of either cell moves by the transport through the wall.
+  auto over_cells = [&](int i, auto term) {
+    float v = 0.0f;
+    for (int l = std::max(i - 1, 1); l <= std::min(i, NX); ++l) v = std::max(v, term(l));
+    return v;
+  };
 
-  // Wall with the largest Hb^2 Cg over 1..NX-1; the first of equal maxima wins.
-  int l1 = 1;
-  float fmax = HBTOT(1) * HBTOT(1) * CGTOT(1);
-  for (int i = 2; i <= NX - 1; ++i) {
-    const float v = HBTOT(i) * HBTOT(i) * CGTOT(i);
-    if (v > fmax) {
-      fmax = v;
-      l1 = i;
-    }
+  // The diffusion term of every wall, each with its own K1: the largest
+  // along the coast, so that no segment of K1 or of cell widths runs
+  // unstable.
+  float stab1 = 0.0f;
+  for (int i = 1; i <= NX + 1; ++i) {
+    stab1 = std::max(stab1, over_cells(i, [&](int l) {
+      return 2.0f * KAP1N(i) * (HBTOT(i) * HBTOT(i)) * CGTOT(i) * coef(l);
+    }));
   }
-  const float stab1 = 2.0f * KAP1N(l1) * (HBTOT(l1) * HBTOT(l1)) * CGTOT(l1) * coef(l1);
 
-  // Without the height-gradient transport term the second part vanishes.
-  if (KAP2N(l1) < 0.001f) return {stab1, 0.0f};
-
-  // Wall with the largest positive (H(i+1) - H(i-1)) sin(theta(i)) over 2..NX.
-  int l2 = 1;
-  float gmax = 0.0f;
+  // The height-gradient term of every wall 2..NX where it acts (KAP2N at
+  // least 0.001) and its gradient (H(i+1) - H(i-1)) sin(theta(i)) is
+  // positive: the largest along the coast.
+  float stab2 = 0.0f;
   for (int i = 2; i <= NX; ++i) {
+    if (KAP2N(i) < 0.001f) continue;
     const float g = (HBTOT(i + 1) - HBTOT(i - 1)) * std::sin(ZBTOT(i));
-    if (g > gmax) {
-      gmax = g;
-      l2 = i;
-    }
+    if (!(g > 0.0f)) continue;
+    stab2 = std::max(stab2, over_cells(i, [&](int l) {
+      return KAP2N(i) * (HBTOT(i) * HBTOT(i)) * CGTOT(i) * g * coef(l) / (2.0f * DX(l));
+    }));
   }
-  const float stab2 = KAP2N(l2) * (HBTOT(l2) * HBTOT(l2)) * CGTOT(l2) * gmax * coef(l2) /
-                      (2.0f * DX(l2));
   return {stab1, stab2};
 }
 

@@ -62,4 +62,34 @@ void check_state(Model& m) {
   }
 }
 
+void check_runaway(Model& m) {
+  const A2Cfg& c = m.cfg;
+  const A2Spd& s = m.spd;
+  const A2Other& o = m.oth;
+  const int nx = c.NX;
+  // A cell whose shoreline a structure or a boundary sets.
+  auto set_by_structure = [&](int j) {
+    return s.LDB(j) != ldb::NONE || s.LINL(j) == 1 || o.Y(j) - o.YS(j) < 0.01 ||
+           (j == 1 && c.LBCTYPE == bctype::MOVING) || (j == nx && c.RBCTYPE == bctype::MOVING);
+  };
+  for (int w = 2; w <= nx; ++w) {
+    if (s.LDG(w) != ldg::OPEN && s.LDG(w) != ldg::NEXT_TO_DIFFRACTING) continue;
+    const int l = w - 1, r = w;
+    if (set_by_structure(l) || set_by_structure(r)) continue;
+    const double step = o.Y(r) - o.Y(l);
+    const double width = 0.5 * (static_cast<double>(c.DX(l)) + c.DX(r));
+    if (!(std::fabs(step) > RUNAWAY_STEP * width)) continue;
+    // The sand moves up the step, into the seaward cell.
+    if (!(step > 0.0 ? o.Q(w) > 0.0f : o.Q(w) < 0.0f)) continue;
+    const int seaward = step > 0.0 ? r : l, other = step > 0.0 ? l : r;
+    char metres[32];
+    std::snprintf(metres, sizeof metres, "%.1f", std::fabs(step));
+    // After unstable steps of a fixed time step the oscillation they left
+    // is what runs away.
+    stop(m, m.adapt.OSCNOTE == 1 ? Msg::ShorelineOscillatesAway : Msg::ShorelineRunsAway,
+         {std::to_string(c.IT), std::to_string(c.NXTDAT), std::to_string(seaward), metres,
+          "SEAWARD", std::to_string(other), std::to_string(static_cast<int>(RUNAWAY_STEP)), c.IT});
+  }
+}
+
 }  // namespace shoalix

@@ -95,15 +95,16 @@ void series_of_the_step(Model& m) {
 }
 
 // A step without transport: the shoreline moves by the sources only, and
-// in a calm step by the boundary movement as well.
+// in a calm step a moving end by its advance as well, booked as transport
+// through its end wall.
 void step_without_transport(Model& m, bool calm) {
   const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
   for (int i = 1; i <= c.NX; ++i)
     o.Y(i) += static_cast<double>(c.DT) * 3600.0 * o.QQ(i) / (c.DCLOS(i) + c.ABH(i));
   if (!calm) return;
-  o.Y(1) += c.RLMOV;
-  o.Y(c.NX) += c.RRMOV;
+  const EndTransport ends = move_ends_without_waves(m);
+  book_end_transport(m, ends.left, ends.right);
 }
 
 // Snapshot records of the state at time t, dated `date`; the shoreline
@@ -155,9 +156,11 @@ bool time_step(Model& m) {
   const bool transport = !calm && offshore_direction_ok(m) && transform_waves(m);
   // The diffraction did not converge: the loop stops here.
   if (m.dif.KDERROR == 1) return true;
-  // The stability check settles the length of the step (which ends on a
-  // record time it would pass); the statistics weigh the step's waves by it.
-  if (transport) stability_and_adaptive_dt(m);
+  // The stability parameter of the step as it is taken (0 without
+  // transport). The stability check settles the length of the step (which
+  // ends on a record time it would pass); the statistics weigh the step's
+  // waves by it.
+  const float stabpar = transport ? stability_and_adaptive_dt(m) : 0.0f;
   end_step_on_record_time(m);
   if (transport) {
     WAVSTA(m);
@@ -180,6 +183,9 @@ bool time_step(Model& m) {
   if (m.hyb.on()) cross_shore_sea_level_and_trend(m, offshore_direction_ok(m));
   compute_volume_change(m);
   check_state(m);
+  // A shoreline that runs away in a stable step: no step length cures it.
+  // (An unstable step oscillates, and says so.)
+  if (transport && stabpar <= 0.5f) check_runaway(m);
 
   // Records and reports describe the state at the end of the step, dated
   // NXTDAT.

@@ -304,6 +304,7 @@ struct TimeStepControl {
   long long NREPEATHIDDEN = 0;  // of those, the ones whose warnings were only counted
   int NDTDOWN = 0;          // reductions of the time step so far
   int NDTUP = 0;            // increases of the time step so far
+  int OSCNOTE = 0;          // 1 once a fixed step has been said to make the results oscillate
 };
 
 // Sediment budget definitions, returned by the configuration reader.
@@ -563,6 +564,11 @@ struct A2Xrw {
   // added (THETADEL), radians.
   Array1<float> HCNGF{MAXWALLS}, ZCNGF{MAXWALLS}, ZCNGA{MAXWALLS};
   Array1<float> ZCNGADEG{MAXWALLS}; // THETADEL of wall 1..NX+1 as given, degrees (ZCNGA is formed from it)
+  // Offshore wave angle of wall 1..NX+1 at the last read: the angle of the
+  // stations serving the wall with its THETAAMP and THETADEL, to the x axis
+  // (not referred to the regional contour), degrees. Where it is 90 or more
+  // in magnitude the wave of that wall heads out to sea.
+  Array1<float> ZOFFW{MAXWALLS};
   // HRF and ZRF as read at the last wave read (the transformation turns
   // ZRF in place), restored at the steps between reads.
   Array1<float> H1HRF{MAXWALLS}, H1ZRF{MAXWALLS};
@@ -579,8 +585,9 @@ struct A2Osw {
   Array1<float> HIN{MAXWALLS}, TIN{MAXWALLS}, AIN{MAXWALLS};
   Array1<int> YMD1NOW{MAXWALLS};          // date of the record of station 1..NUMWAVES read last
   Array1<std::int16_t> HM1NOW{MAXWALLS};  // its time HHMM
-  // The wave of the step (that of wall NX+1): height m, period s, angle to
-  // the x axis degrees.
+  // The wave of the step as the reports show it (that of wall NX+1):
+  // height m, period s, angle to the x axis degrees. The transformation
+  // takes each wall's own wave (HRF, TRF, ZOFFW).
   float HOFF = 0.0f, TOFF = 0.0f, ZOFF = 0.0f;
   float ZOFFREL = 0.0f;  // offshore angle of the step relative to the contour, degrees
   // HOFF, TOFF, ZOFFREL and ZOFF at the last read, restored between reads.
@@ -620,7 +627,7 @@ struct A2Other {
   // before the groin rule, radians.
   Array1<double> TANSC{MAXWALLS};
   Array1<float> ZSCRAW{MAXWALLS};
-  // Closure depth of the reference wave at cell 1..NX, 2.28 H - 68.5 H^2/(g T^2), m.
+  // Closure depth of the reference wave of wall 1..NX+1, 2.28 H - 68.5 H^2/(g T^2), m.
   Array1<float> DLTZ{MAXWALLS};
   // Undiffracted breaking wave: height, angle, wave number, group velocity.
   Array1<float> HBR{MAXWALLS}, ZBR{MAXWALLS}, KBR{MAXWALLS}, CGBR{MAXWALLS};
@@ -646,7 +653,9 @@ struct A2Other {
   float OMEGA = 0.0f;    // angular frequency of the wave of the step, 1/s
   float AKDEEP = 0.0f;   // its deep-water wave number OMEGA^2 / GRAV, 1/m
   int WAVES_SEEN = 0;    // run-long flag: some wall has had a reference height above 0
-  float SLOPE = 0.0f;    // mean nearshore slope of the step, sqrt(APROF^3 / DLTZ(1))
+  // Mean nearshore slope of the step at wall 1..NX+1, sqrt(APROF^3 / DLTZ)
+  // of the wall's own reference wave.
+  Array1<float> SLOPE{MAXWALLS};
 
   // Transport per wall 1..NX+1, m3/s, positive toward higher cell numbers.
   Array1<float> Q{MAXWALLS};        // longshore transport of the step

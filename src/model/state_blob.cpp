@@ -47,7 +47,7 @@ void visit_adapt(V& v, G& g) {
   const char* group = "TimeStepControl";
   M(DTADAPT); M(DTMIN); M(DTMAX); M(NSTABDTMIN); M(STABMIN); M(STABMAX); M(NQUIET);
   M(DTMINTICKS); M(DTMAXTICKS); M(QUIETSTEPS); M(TUNSTABLE); M(NREPEAT); M(NREPEATHIDDEN);
-  M(NDTDOWN); M(NDTUP);
+  M(NDTDOWN); M(NDTUP); M(OSCNOTE);
 }
 
 template <class V, class G>
@@ -107,7 +107,7 @@ template <class V, class G>
 void visit_xrw(V& v, G& g) {
   const char* group = "A2Xrw";
   M(IWBND); M(WMDEP); M(HRF); M(TRF); M(ZRF); M(DRF); M(ZRFPRTOUT); M(KRF); M(CGRF); M(HCNGF);
-  M(ZCNGF); M(ZCNGA); M(ZCNGADEG); M(H1HRF); M(H1ZRF); M(YREGANG); M(YREGANGS);
+  M(ZCNGF); M(ZCNGA); M(ZCNGADEG); M(ZOFFW); M(H1HRF); M(H1ZRF); M(YREGANG); M(YREGANGS);
 }
 
 template <class V, class G>

@@ -136,14 +136,18 @@ void tip_burial(Model& m) {
 // The wall half-way between the two tips of every breakwater.
 void breakwater_centres(Model& m) {
   A2Spd& s = m.spd;
-  const int j0 = first_tip_entry(s);
   for (int b = 1; b <= s.NDB; ++b) {
-    const int j = j0 + 2 * (b - 1);
-    s.IXDBCC(b) = (s.IXDB(j) + s.IXDB(j + 1)) / 2;
+    const TipWalls t = breakwater_tip_walls(s, b);
+    s.IXDBCC(b) = (t.first + t.end) / 2;
   }
 }
 
 }  // namespace
+
+TipWalls breakwater_tip_walls(const A2Spd& s, int b) {
+  const int j = first_tip_entry(s) + 2 * (b - 1);
+  return {s.IXDB(j), s.IXDB(j + 1)};
+}
 
 void setup_breakwater_lines(Model& m) {
   const A2Cfg& c = m.cfg;

@@ -13,6 +13,7 @@
 namespace shoalix {
 
 struct Model;
+struct A2Spd;
 
 // Set-up, with breakwaters: the breakwater line DBY of every breakwater cell,
 // linear from the first tip to the second with cell centres at half-widths
@@ -44,5 +45,11 @@ void setup_groin_connections(Model& m);
 // seawall line as set up (DBYIN, YSIN), the first state evaluation, and the
 // centre wall IXDBCC of every breakwater.
 void setup_structure_states(Model& m);
+
+// The walls of the two tips of breakwater b (1..NDB), first and end.
+struct TipWalls {
+  int first, end;
+};
+TipWalls breakwater_tip_walls(const A2Spd& s, int b);
 
 }  // namespace shoalix

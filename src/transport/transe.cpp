@@ -59,8 +59,8 @@ void step_factors(Model& m, float DTS) {
 // so the compiler takes several walls at a time.
 struct WallTransportInputs {
   const float *K1N, *K2N, *KAP1N, *UM, *CGTOT, *VTIDE, *VWIND, *sin_alpha, *cos_alpha, *hb_15, *G,
-      *DXW;
-  float GAMMA, GRAV, slope, root;
+      *DXW, *slope;
+  float GAMMA, GRAV, root;
 };
 void wave_driven_transport(int n, const WallTransportInputs& in, float* __restrict VWAVE,
                            float* __restrict VL, float* __restrict Q) {
@@ -76,11 +76,12 @@ void wave_driven_transport(int n, const WallTransportInputs& in, float* __restri
   const float* __restrict hb_15 = in.hb_15;
   const float* __restrict G = in.G;
   const float* __restrict DXW = in.DXW;
-  const float GAMMA = in.GAMMA, GRAV = in.GRAV, slope = in.slope, root = in.root;
+  const float* __restrict slope = in.slope;
+  const float GAMMA = in.GAMMA, GRAV = in.GRAV, root = in.root;
   for (int j = 0; j < n; ++j) {
     const float K1B = K1N[j] / 2.7f;
     VWAVE[j] = (K1N[j] / K1B) * UM[j] * sin_alpha[j] -
-               (K2N[j] / K1B) * UM[j] * 4.0f / GAMMA / GRAV / DXW[j] * 0.5f * G[j] / slope;
+               (K2N[j] / K1B) * UM[j] * 4.0f / GAMMA / GRAV / DXW[j] * 0.5f * G[j] / slope[j];
     VL[j] = VWAVE[j] + VTIDE[j] + VWIND[j];
     Q[j] = hb_15[j] * CGTOT[j] * 4.0f * KAP1N[j] / K1N[j] * K1B * cos_alpha[j] * VL[j] * root;
   }
@@ -109,7 +110,7 @@ void wall_transports_before_limits(Model& m, int first, int last, float root) {
                         {&c.K1N(first), &c.K2N(first), &c.KAP1N(first), &o.UM(first),
                          &o.CGTOT(first), &m.tid.VTIDE(first), &o.VWIND(first), &o.WORK2(first),
                          &o.WORK3(first), &o.WORK1(first), &o.WORK4(first), &o.WORK5(first),
-                         c.GAMMA, c.GRAV, o.SLOPE, root},
+                         &o.SLOPE(first), c.GAMMA, c.GRAV, root},
                         &o.VWAVE(first), &o.VL(first), &o.Q(first));
   for (int i = first; i <= last; ++i) {
     if (c.K1N(i) != 0.0f) continue;
@@ -119,7 +120,7 @@ void wall_transports_before_limits(Model& m, int first, int last, float root) {
     o.VWAVE(i) = 0.0f;
     o.VL(i) = m.tid.VTIDE(i) + o.VWIND(i);
     o.Q(i) = -hb_15 * o.CGTOT(i) * 4.0f / (16.0f * c.CKAP1) * cos_alpha * c.K2N(i) * o.UM(i) *
-             4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / o.SLOPE * root;
+             4.0f / c.GAMMA / c.GRAV / DXW * 0.5f * G / o.SLOPE(i) * root;
   }
 }
 
@@ -219,20 +220,26 @@ void wall_transports(Model& m, int last_wall) {
   }
 }
 
-// Lateral boundaries. A boundary wall without a groin makes its cell move
-// by exactly the boundary advance of the step (0 for a pinned beach); a
-// groin on the boundary wall keeps the transport the groin let through.
-void lateral_boundaries(Model& m) {
-  const A2Cfg& c = m.cfg;
+// The lateral boundaries without a groin on their wall, with the advance
+// of their end cell in the step (0 for a pinned beach). A groin on the
+// boundary wall (a gated end) keeps the transport the groin let through.
+FreeEnds free_ends(const Model& m) {
   const A2Spd& s = m.spd;
+  FreeEnds ends;
+  ends.left = !(s.NGR > 0 && s.IXGR(1) == 1);
+  ends.right = !(s.NGR > 0 && s.IXGR(s.NGR) == m.cfg.NX + 1);
+  ends.RL = m.cfg.RLMOV;
+  ends.RR = m.cfg.RRMOV;
+  return ends;
+}
+
+// Lateral boundaries: a free end wall makes its cell move by exactly the
+// boundary advance of the step.
+void lateral_boundaries(Model& m, const FreeEnds& ends) {
+  const A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
-  const int NX = c.NX;
-  const bool left_free = !(s.NGR > 0 && s.IXGR(1) == 1);
-  const bool right_free = !(s.NGR > 0 && s.IXGR(s.NGR) == NX + 1);
-  const float RL = c.RLMOV;
-  const float RR = c.RRMOV;
-  if (left_free) o.Q(1) = o.Q(2) + RL * c.DX(1) / o.DD(1);
-  if (right_free) o.Q(NX + 1) = o.Q(NX) - RR * c.DX(NX) / o.DD(NX);
+  if (ends.left) o.Q(1) = ends.left_wall(o.Q, c.DX, o.DD);
+  if (ends.right) o.Q(c.NX + 1) = ends.right_wall(o.Q, c.DX, o.DD, c.NX);
 }
 
 // An inlet side takes sediment only when the neighbouring wall outside it
@@ -396,8 +403,31 @@ void derive_kap1n(Model& m) {
 void update_kap2n(Model& m) {
   A2Cfg& c = m.cfg;
   A2Other& o = m.oth;
-  o.SLOPE = std::sqrt(c.APROF * c.APROF * c.APROF / o.DLTZ(1));
-  for (int i = 1; i <= c.NX + 1; ++i) c.KAP2N(i) = c.K2N(i) / (o.SLOPE * 8.0f * c.CKAP1);
+  const float a3 = c.APROF * c.APROF * c.APROF;
+  for (int i = 1; i <= c.NX + 1; ++i) {
+    o.SLOPE(i) = std::sqrt(a3 / o.DLTZ(i));
+    c.KAP2N(i) = c.K2N(i) / (o.SLOPE(i) * 8.0f * c.CKAP1);
+  }
+}
+
+EndTransport move_ends_without_waves(Model& m) {
+  const A2Cfg& c = m.cfg;
+  A2Other& o = m.oth;
+  const FreeEnds ends = free_ends(m);
+  const float DTS = c.DT * 3600.0f;
+  // Cell j advanced by `advance`, held on its seawall when it retreats;
+  // returns the transport through the end wall that brought the change,
+  // as a rate over the step, toward cell j.
+  auto move = [&](int j, float advance) {
+    double dy = advance;
+    if (dy < 0.0 && o.Y(j) + dy < o.YS(j)) dy = std::min(0.0, o.YS(j) - o.Y(j));
+    o.Y(j) += dy;
+    return static_cast<float>(dy * c.DX(j) * (c.DCLOS(j) + c.ABH(j)) / DTS);
+  };
+  EndTransport t;
+  if (ends.left && ends.RL != 0.0f) t.left = move(1, ends.RL);
+  if (ends.right && ends.RR != 0.0f) t.right = -move(c.NX, ends.RR);
+  return t;
 }
 
 void TRANSE(Model& m) {
@@ -410,14 +440,15 @@ void TRANSE(Model& m) {
 
   step_factors(m, DTS);
   wall_transports(m, last_wall);
-  lateral_boundaries(m);
+  const FreeEnds ends = free_ends(m);
+  lateral_boundaries(m, ends);
   if (s.INLETS == 1) {
     if (s.IDREDG == 1) apply_dredging(m);
     inlet_intake_walls(m);
   }
   // The shoreline before the transport moves it.
   for (int i = 1; i <= NX; ++i) o.YOLD(i) = o.Y(i);
-  YSEXP(o.DD, NX, o.QQ, o.Q, o.YS, o.Y, c.DX, s.LINL);
+  YSEXP(o.DD, NX, o.QQ, o.Q, o.YS, o.Y, c.DX, s.LINL, ends);
   breakwater_groups(m);
   // The inlets take what crossed their walls once the seawalls and the
   // breakwater lees have set it, and release onto the shoreline.

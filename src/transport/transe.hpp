@@ -13,10 +13,11 @@ void setup_transport_constants(Model& m);
 // K1N is written.
 void derive_kap1n(Model& m);
 
-// Transport coefficient of the alongshore gradient term for the step: the
-// mean nearshore slope SLOPE = sqrt(APROF^3/DLTZ(1)) (stored in m.oth.SLOPE)
-// and KAP2N(i) = K2N(i)/(SLOPE*8*CKAP1) for walls 1..NX+1. Called in every
-// step with waves, after the breaking waves and before STABIL.
+// Transport coefficient of the alongshore gradient term for the step: at
+// every wall 1..NX+1 the mean nearshore slope SLOPE(i) =
+// sqrt(APROF^3/DLTZ(i)) of the wall's own reference wave (DLTZ its closure
+// depth) and KAP2N(i) = K2N(i)/(SLOPE(i)*8*CKAP1). Called in every step
+// with waves, after the balance check and before STABIL.
 void update_kap2n(Model& m);
 
 // The alongshore gradient term G at wall i (2..NX) from UM of the step: the
@@ -46,5 +47,20 @@ float gradient_term(const Model& m, int i, int last_wall);
 // Writes: oth.Q, QDB, QLSUM, QRSUM, QGSUM, QSUM (= Q of the step), Y, YOLD,
 // DD, UM, VWAVE, VWIND, VL; the inlet state through INLET.
 void TRANSE(Model& m);
+
+// The transport through the two end walls in a step (m3/s, positive toward
+// higher cell numbers).
+struct EndTransport {
+  float left = 0.0f;   // through wall 1
+  float right = 0.0f;  // through wall NX+1
+};
+
+// A step without waves: a moving end still moves by its advance of the
+// step (RLMOV, RRMOV), and that movement is sand that came in or went out
+// through the end wall, as a free end wall carries it in a step with
+// waves. A seawall holds a retreating end cell on its line. Moves Y(1) and
+// Y(NX); returns the transport through the end walls that made the
+// movement, for the bookkeeping (0 at a pinned or gated end).
+EndTransport move_ends_without_waves(Model& m);
 
 }  // namespace shoalix

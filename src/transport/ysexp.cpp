@@ -9,7 +9,7 @@ namespace shoalix {
 
 void YSEXP(const Array1<float>& DD, int NX, const Array1<double>& QQ, Array1<float>& Q,
            const Array1<double>& YS, Array1<double>& Y, const Array1<float>& DX,
-           const Array1<int>& LINL) {
+           const Array1<int>& LINL, const FreeEnds& ends) {
   // U(j): the explicit one-line update of cell j.
   auto U = [&](int j) {
     Y(j) = Y(j) - static_cast<double>(DD(j) / DX(j) * (Q(j + 1) - Q(j))) +
@@ -23,6 +23,9 @@ void YSEXP(const Array1<float>& DD, int NX, const Array1<double>& QQ, Array1<flo
 
   int I = 1;
   while (I <= NX) {
+    // The last cell is reached with the transport into it settled: a free
+    // right end follows it.
+    if (I == NX && ends.right) Q(NX + 1) = ends.right_wall(Q, DX, DD, NX);
     // Through cell: sediment enters from the left and leaves to the right.
     // A cut outflow is the inflow of cell I+1, visited next.
     if (Q(I) >= 0.0f && Q(I + 1) >= 0.0f) {
@@ -57,11 +60,13 @@ void YSEXP(const Array1<float>& DD, int NX, const Array1<double>& QQ, Array1<flo
         ++E;
         continue;
       }
-      // The run reaches the last cell. It loses to both sides only when
-      // the right boundary carries sediment out, and not for a run that
-      // starts from a converging cell NX-1. An inlet cell at the end of the
-      // grid ends the run here as well: nothing lies beyond wall NX+1.
-      last_cell_rule = !(Q(NX + 1) > 0.0f) || (converging_first && LOW == NX - 1);
+      // The run reaches the last cell. It loses to both sides when the
+      // right boundary carries sediment out, and then both outflows are cut
+      // in proportion, as for any other cell: cutting only its left outflow
+      // could turn it around and take sand from a converging cell NX-1
+      // whose left neighbour has already moved. An inlet cell at the end of
+      // the grid ends the run here as well: nothing lies beyond wall NX+1.
+      last_cell_rule = !(Q(NX + 1) > 0.0f);
       break;
     }
 
@@ -91,6 +96,8 @@ void YSEXP(const Array1<float>& DD, int NX, const Array1<double>& QQ, Array1<flo
     // lower cell.
     for (int K = E - 1; K >= LOW; --K) {
       if (inlet(K)) continue;
+      // A free left end follows the transport beside it as cut.
+      if (K == 1 && ends.left) Q(1) = ends.left_wall(Q, DX, DD);
       const double y0 = Y(K);
       U(K);
       if (Y(K) < YS(K)) {

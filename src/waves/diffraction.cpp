@@ -10,6 +10,7 @@
 #include "waves/dispersion_poly.hpp"
 #include "waves/snell.hpp"
 #include "waves/sparam.hpp"
+#include "waves/wave_input.hpp"
 #include "waves/wave_kernels.hpp"
 #include "waves/window.hpp"
 
@@ -143,7 +144,6 @@ void tip_waves(Model& m) {
   for (int t = 1; t <= s.NTP; ++t)
     if (s.IXTP(t) >= 1 && s.IBURYTP(t) != 1) d.NOSTRUCT = 0;
   if (d.NOSTRUCT == 1) return;
-  const float cg0 = m.cfg.GRAV / (2.0f * o.OMEGA);
   for (int t = 1; t <= s.NTP; ++t) {
     const int c = s.IXTP(t);
     if (c < 1) continue;
@@ -155,12 +155,20 @@ void tip_waves(Model& m) {
       d.TIPCG(t) = d.TIPCG(t - 1);
     } else {
       const float h = s.DTP(t);
+      // The offshore wave of the tip's wall, that of the stations serving
+      // it: none when it heads out to sea.
+      const float omega = 2.0f * m.cfg.PI / x.TRF(c);
+      const float akdeep = omega * omega / m.cfg.GRAV;
+      const float cg0 = m.cfg.GRAV / (2.0f * omega);
+      const bool out_to_sea = heads_out_to_sea(m, c);
+      const float h0 = out_to_sea ? 0.0f : x.HRF(c);
+      const float theta0 = out_to_sea ? 0.0f : x.ZOFFW(c) * m.cfg.PI / 180.0f;
       // From deep water to a tip beyond the reference depth, else from the
       // reference point.
       const SnellResult w =
-          h > x.DRF(c) ? SNELL(o.AKDEEP, m.osw.HOFF, o.THETA0, cg0, o.ZOC(c), h, o.OMEGA, o.AKDEEP)
-                       : SNELL(x.KRF(c), x.HRF(c), x.ZRF(c), x.CGRF(c), o.ZOC(c), h, o.OMEGA,
-                               o.AKDEEP);
+          h > x.DRF(c) ? SNELL(akdeep, h0, theta0, cg0, o.ZOC(c), h, omega, akdeep)
+                       : SNELL(x.KRF(c), h0, out_to_sea ? 0.0f : x.ZRF(c), x.CGRF(c), o.ZOC(c), h,
+                               omega, akdeep);
       // A wave within rounding of normal incidence at the tip is normal:
       // the rules of a tip decide by the sign of its angle, and rounding
       // must not decide differently for a coast and its mirror image.
@@ -599,7 +607,6 @@ void ZBREAK(Model& m, WalkWorkspace& w, const WindowPass& win, const Side (&side
   const A2Spd& s = m.spd;
   A2Other& o = m.oth;
   const float gamma = m.cfg.GAMMA;
-  const float ak = o.AKDEEP;
   for (int i = win.i1; i <= win.i2; ++i) {
     if (o.HB(i) <= 0.01f) {
       o.HB(i) = 0.0f;
@@ -629,6 +636,9 @@ void ZBREAK(Model& m, WalkWorkspace& w, const WindowPass& win, const Side (&side
     float mz = o.ZSC(i);
     if (mz >= 900.0f) mz -= 999.0f;
     const float db = o.HB(i) / gamma;
+    // The deep-water wave number of the wall's own wave.
+    const float om = 2.0f * m.cfg.PI / m.xrw.TRF(i);
+    const float ak = om * om / m.cfg.GRAV;
     const float y = ak * db;
     const float kb = std::sqrt(ak * (y + 1.0f / dispersion_p(y)) / db);
     const bool held = s.LDG(i) == ldg::DIFFRACTING &&
@@ -654,7 +664,8 @@ Side side_of(const Model& m, const WindowPass& win, int side) {
     sd.theta = d.TIPZ(sd.p);
     sd.H = d.TIPH(sd.p);
     sd.k = d.TIPK(sd.p);
-    const SparamResult sp = SPARAM(sd.d, o.OMEGA);
+    // The spreading of the wave of the tip's own wall.
+    const SparamResult sp = SPARAM(sd.d, 2.0f * m.cfg.PI / m.xrw.TRF(std::max(sd.c, 1)));
     sd.smax = sp.SMAX;
     sd.smaxw = sp.SMAXW;
     sd.gtip = GTIP(m, sd.c, sd.H, sd.theta, s.YTP(sd.p));

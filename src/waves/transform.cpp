@@ -9,6 +9,7 @@
 #include "waves/brk.hpp"
 #include "waves/disp.hpp"
 #include "waves/offin.hpp"
+#include "waves/wave_input.hpp"
 #include "waves/wave_kernels.hpp"
 
 namespace shoalix {
@@ -46,12 +47,16 @@ void offshore_contour(Model& m) {
 }
 
 bool is_calm_step(const Model& m) {
-  for (int i = 1; i <= m.cfg.NX; ++i)
+  for (int i = 1; i <= m.cfg.NX + 1; ++i)
     if (m.xrw.TRF(i) <= 0.0f || m.xrw.HRF(i) == 0.0f) return true;
   return false;
 }
 
-bool offshore_direction_ok(const Model& m) { return m.osw.ZOFF < 90.0f && m.osw.ZOFF > -90.0f; }
+bool offshore_direction_ok(const Model& m) {
+  for (int i = 1; i <= m.cfg.NX + 1; ++i)
+    if (!heads_out_to_sea(m, i)) return true;
+  return false;
+}
 
 void set_step_wave(Model& m) {
   const float PI = m.cfg.PI, GRAV = m.cfg.GRAV;
@@ -63,7 +68,7 @@ void set_step_wave(Model& m) {
 void check_wave_balance(Model& m) {
   const A2Cfg& c = m.cfg;
   const A2Xrw& x = m.xrw;
-  for (int i = 1; i <= c.NX; ++i) {
+  for (int i = 1; i <= c.NX + 1; ++i) {
     const float ht = x.HRF(i) / x.TRF(i);
     m.oth.DLTZ(i) = 2.28f * x.HRF(i) - 68.5f * ht * ht / c.GRAV;
     if (m.oth.DLTZ(i) <= 0.0f) {
@@ -133,7 +138,7 @@ void undiffracted_breaking(Model& m) {
     x.KRF(i) = ref.K;
     // A wave travelling away from this part of the contour breaks as a
     // normally incident wave on a shore-parallel contour.
-    if (std::fabs(m.osw.ZOFF - o.ZOC(i) * 180.0f / c.PI) >= 90.0f) {
+    if (std::fabs(x.ZOFFW(i) - o.ZOC(i) * 180.0f / c.PI) >= 90.0f) {
       x.ZRF(i) = 0.0f;
       o.ZOC(i) = 0.0f;
     }
@@ -148,12 +153,31 @@ void undiffracted_breaking(Model& m) {
                o.HBR.data(), o.SBR.data());
   asin_plus(o.SBR.data(), o.ZOC.data(), nw, o.ZBR.data());
   disp_each(x.TRF.data(), o.DBR.data(), nw, o.CGBR.data(), o.KBR.data());
+  // No wave breaks on a wall whose offshore wave heads out to sea.
+  for (int i = 1; i <= nw; ++i) {
+    if (!heads_out_to_sea(m, i)) continue;
+    o.HBR(i) = 0.0f;
+    o.ZBR(i) = 0.0f;
+    o.CGBR(i) = 0.0f;
+  }
 }
 
 void breaking_kinematics(Model& m) {
   A2Other& o = m.oth;
-  disp_breaking(m.osw.TOFF, o.HBTOT.data(), m.cfg.GAMMA, m.cfg.NX + 1, o.CGTOT.data(),
-                o.KBTOT.data());
+  const float gamma = m.cfg.GAMMA;
+  const int nw = m.cfg.NX + 1;
+  // WORK1: the breaking depth of each wall, 1 m where no wave breaks (its
+  // values are then cleared); the period is the wall's own.
+  for (int i = 1; i <= nw; ++i) {
+    const float db = o.HBTOT(i) / gamma;
+    o.WORK1(i) = db > 0.0f ? db : 1.0f;
+  }
+  disp_each(m.xrw.TRF.data(), o.WORK1.data(), nw, o.CGTOT.data(), o.KBTOT.data());
+  for (int i = 1; i <= nw; ++i) {
+    if (o.HBTOT(i) / gamma > 0.0f) continue;
+    o.CGTOT(i) = 0.0f;
+    o.KBTOT(i) = 0.0f;
+  }
 }
 
 }  // namespace shoalix

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/model.hpp"
+#include "structures/breakwater_states.hpp"
 #include "waves/snell.hpp"
 
 namespace shoalix {
@@ -123,19 +124,31 @@ void breakwater_transmission(Model& m) {
   const A2Other& o = m.oth;
   ++d.NKTSTEP;
   d.KTUPDATE = d.NEWWAVE == 1 || d.NEWWL == 1 ? 1 : 0;
-  const float cg0 = m.cfg.GRAV / (2.0f * o.OMEGA);
   int w = 0;
   for (int ib = 1; ib <= s.NDB; ++ib) {
     w = breakwater_window(s, w);
     if (w == 0) break;
     if (d.KTUPDATE == 1) {
-      d.DBKRF(ib) = m.cfg.PI / (cg0 * m.osw.TOFF);
-      d.DBCGRF(ib) = cg0;
+      // The wave of the stations at the breakwater's centre, and the
+      // orientation of the offshore contour there: on the wall half-way
+      // between its tips, or the mean of the two walls beside the middle
+      // when it falls in a cell (a coast and its mirror image then take the
+      // same wave).
       const int cc = std::max(s.IXDBCC(ib), 1);
+      const TipWalls tips = breakwater_tip_walls(s, ib);
+      const int hi = std::max((tips.first + tips.end + 1) / 2, 1);
+      const float period = 0.5f * (x.TRF(cc) + x.TRF(hi));
+      const float height = 0.5f * (x.HRF(cc) + x.HRF(hi));
+      const float angle = 0.5f * (x.ZRF(cc) + x.ZRF(hi));
+      const float contour = 0.5f * (o.ZOC(cc) + o.ZOC(hi));
+      const float omega = 2.0f * m.cfg.PI / period;
+      const float cg0 = m.cfg.GRAV / (2.0f * omega);
+      d.DBKRF(ib) = m.cfg.PI / (cg0 * period);
+      d.DBCGRF(ib) = cg0;
       BreakwaterSection b{s.KTMETDB(ib), d.AVGDDB(ib), s.HDB(ib), s.BDB(ib),
                           s.SSDB(ib),    s.D50DB(ib),  d.ADB(ib)};
-      ReferenceWave rw{d.DBKRF(ib), x.HRF(cc), x.ZRF(cc), d.DBCGRF(ib), o.ZOC(cc),
-                       m.osw.TOFF,  o.OMEGA,   o.AKDEEP};
+      ReferenceWave rw{d.DBKRF(ib), height,    angle,     d.DBCGRF(ib), contour,
+                       period,      omega,     omega * omega / m.cfg.GRAV};
       const Transmission t = TRANSMISSION(b, water_level_of_step(m), rw);
       if (t.emerged) stop(m, Msg::CrestNotSubmerged);
       if (d.NEWWL == 1) {

@@ -189,7 +189,10 @@ void read_station_wave(Model& m, int n) {
 // The wave of the stations at wall i: height (wave height unit), period,
 // angle (degrees) and depth, interpolated along x between the stations on
 // either side; before the first and after the last station their own wave.
-// `j` is the station after wall i, carried from wall to wall.
+// A wall lies at the left edge of its cell, a station at the middle of its
+// cell (a station on wall NX+1 at that wall), so that a coast and its
+// mirror image place the walls alike between their stations. `j` is the
+// first station beyond the wall, carried from wall to wall.
 struct StationWave {
   float h, t, a, d;
 };
@@ -198,27 +201,23 @@ StationWave station_wave_at_wall(const Model& m, int i, int& j) {
   const A2Xrw& x = m.xrw;
   const A2Osw& o = m.osw;
   const int nst = c.NUMWAVES;
-  if (j <= nst && i >= x.IWBND(j)) ++j;
-  const int lower_station = j == 1 ? 1 : j - 1;
-  const int lower_cell = j == 1 ? 1 : x.IWBND(j - 1);
-  int upper_station = j;
-  int upper_cell = 0;
-  if (j > nst) {
-    upper_station = nst;
-    upper_cell = c.NX + 1;
-    j = nst;
-  } else {
-    upper_cell = x.IWBND(j);
-  }
-  StationWave w{o.HIN(lower_station), o.TIN(lower_station), o.AIN(lower_station),
-                x.WMDEP(lower_station)};
-  if (upper_station != lower_station) {
-    const float f = (c.XCOORD(i) - c.XCOORD(lower_cell)) /
-                    (c.XCOORD(upper_cell) - c.XCOORD(lower_cell));
-    w.h += (o.HIN(upper_station) - w.h) * f;
-    w.t += (o.TIN(upper_station) - w.t) * f;
-    w.a += (o.AIN(upper_station) - w.a) * f;
-    w.d += (x.WMDEP(upper_station) - w.d) * f;
+  const int nx = c.NX;
+  auto wall_x = [&](int w) { return w > nx ? c.XCOORD(nx) : c.XCOORD(w) - c.DX(w); };
+  auto station_x = [&](int n) {
+    const int cell = x.IWBND(n);
+    return cell > nx ? c.XCOORD(nx) : c.XCOORD(cell) - 0.5f * c.DX(cell);
+  };
+  const float xw = wall_x(i);
+  while (j <= nst && xw >= station_x(j)) ++j;
+  const int lower = j == 1 ? 1 : j - 1;
+  const int upper = j > nst ? nst : j;
+  StationWave w{o.HIN(lower), o.TIN(lower), o.AIN(lower), x.WMDEP(lower)};
+  if (upper != lower) {
+    const float f = (xw - station_x(lower)) / (station_x(upper) - station_x(lower));
+    w.h += (o.HIN(upper) - w.h) * f;
+    w.t += (o.TIN(upper) - w.t) * f;
+    w.a += (o.AIN(upper) - w.a) * f;
+    w.d += (x.WMDEP(upper) - w.d) * f;
   }
   return w;
 }
@@ -290,7 +289,8 @@ void WAVIN(Model& m) {
     o.HOFF = x.HRF(i);
     o.TOFF = x.TRF(i);
     o.ZOFFREL = x.ZRF(i) * 180.0f / PI;
-    o.ZOFF = angles.zoff;
+    x.ZOFFW(i) = angles.zoff;
+    o.ZOFF = x.ZOFFW(i);
   }
 }
 
@@ -303,8 +303,14 @@ void refresh_kept_reference_angles(Model& m) {
     const WallAngles angles = wall_angles(m, i, w);
     x.H1ZRF(i) = angles.zrf;
     o.H1ZOFFREL = x.H1ZRF(i) * 180.0f / m.cfg.PI;
-    o.H1ZOFF = angles.zoff;
+    x.ZOFFW(i) = angles.zoff;
+    o.H1ZOFF = x.ZOFFW(i);
   }
+}
+
+bool heads_out_to_sea(const Model& m, int i) {
+  const float z = m.xrw.ZOFFW(i);
+  return !(z < 90.0f && z > -90.0f);
 }
 
 void save_reference_wave(Model& m) {

@@ -21,12 +21,17 @@ void check_wave_time_step(Model& m);
 void find_start_wave_record(Model& m);
 
 // Reads the next record of every station and sets HRF, TRF, ZRF, DRF,
-// ZRFPRTOUT at every wall and the wave of the step HOFF, TOFF, ZOFF.
+// ZRFPRTOUT and the offshore angle ZOFFW at every wall, and the wave of the
+// step as the reports show it, HOFF, TOFF, ZOFF (that of wall NX+1).
 void WAVIN(Model& m);
+// The offshore wave of wall i (ZOFFW, from the stations that serve the
+// wall) heads out to sea: 90 degrees or more from the shore normal.
+bool heads_out_to_sea(const Model& m, int i);
 // Keeps the reference wave of the last read / restores it between reads.
 void save_reference_wave(Model& m);
 void restore_reference_wave(Model& m);
-// The reference angles kept from the last read (H1ZRF, H1ZOFFREL, H1ZOFF)
+// The reference angles kept from the last read (H1ZRF, H1ZOFFREL, H1ZOFF,
+// and the offshore angles ZOFFW)
 // formed again from its station waves with the present angle factors and
 // offsets, as WAVIN forms them: after the offsets ZCNGA were written
 // between steps, the steps until the next read take them too.

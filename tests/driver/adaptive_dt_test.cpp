@@ -118,6 +118,16 @@ TEST(AdaptiveTimeStep, WithoutAdaptationAnInstabilityIsOnlyReported) {
     // time when warnings are wanted.
     EXPECT_EQ(test::count_of(f.dir.read("run.prt"), "  WARNING!  CALCULATION SCHEME UNSTABLE.\n"),
               prwarn ? 2 : 1);
+    // Once, on the console and in the print file, the note that the
+    // results will oscillate, with the step that makes the parameter of
+    // that step 0.5: 3 h * 0.5 / 3.456.
+    const std::string note = " NOTE. With the fixed time step DT of 3.0 h the results will oscillate.\n";
+    const std::string console = f.console_text();
+    EXPECT_EQ(test::count_of(console, note), 1);
+    EXPECT_EQ(test::count_of(f.dir.read("run.prt"), note), 1);
+    const auto at = console.find("a DT of at most");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stod(console.substr(at + 15)), 3.0 * 0.5 / 3.456, 1e-5);
   }
 }
 

@@ -347,6 +347,102 @@ TEST(StateGuard, StopsOnTheFirstValueOutOfRange) {
   }
 }
 
+// The check after the transport of a stable step, on eight cells of 50 m
+// 100 m out in the seventh daily step: a cell more than 5 cell widths (250
+// m) seaward of its neighbour at a free wall, with the transport still
+// carrying sand into it, stops the run.
+TEST(StateGuard, RunawayIsASteepFreeWallWithSandMovingUpTheStep) {
+  const std::string stop5 = "ERROR: Shoreline runs away at cell 5 in step 7: reduce K2 (print file)";
+  const std::string stop4 = "ERROR: Shoreline runs away at cell 4 in step 7: reduce K2 (print file)";
+  struct Case {
+    const char* what;
+    double y5;  // cell 5; cell 4 stays at 100 m
+    float q5;   // transport through wall 5, between cells 4 and 5
+    std::function<void(Model&)> structure;
+    std::string message;  // empty: no stop
+  };
+  auto none = [](Model&) {};
+  const Case cases[] = {
+      {"a gentle step, sand up it", 150.0, 0.1f, none, ""},
+      {"at the limit", 350.0, 0.1f, none, ""},
+      {"a steep step, sand down it", 360.0, -0.1f, none, ""},
+      {"a steep step, sand up it", 360.0, 0.1f, none, stop5},
+      {"the mirror image", -160.0, -0.1f, none, stop4},
+      {"beside a diffracting groin", 360.0, 0.1f,
+       [](Model& m) { m.spd.LDG(5) = ldg::NEXT_TO_DIFFRACTING; }, stop5},
+      {"a groin on the wall", 360.0, 0.1f, [](Model& m) { m.spd.LDG(5) = ldg::NON_DIFFRACTING; }, ""},
+      {"a breakwater beside", 360.0, 0.1f, [](Model& m) { m.spd.LDB(5) = ldb::SEAWARD; }, ""},
+      {"an inlet beside", 360.0, 0.1f, [](Model& m) { m.spd.LINL(4) = 1; }, ""},
+      {"a seawall holding the cell", 360.0, 0.1f, [](Model& m) { m.oth.YS(4) = m.oth.Y(4); }, ""},
+  };
+  Coast coast = short_coast(8);
+  coast.simdats = "19991229";
+  coast.simdate = "20000110";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    test::SetUpModel f(coast);
+    ASSERT_FALSE(f.outcome.stopped) << f.outcome.error;
+    for (int step = 1; step <= 7; ++step) begin_step(f.m);
+    f.m.oth.Y(5) = k.y5;
+    f.m.oth.Q(5) = k.q5;
+    k.structure(f.m);
+    const auto o = test::capture(f.m, f.console, [](Model& mm) { check_runaway(mm); });
+    EXPECT_EQ(o.stopped, !k.message.empty());
+    EXPECT_EQ(o.error, k.message);
+  }
+  // After unstable steps of a fixed time step the advice is the step.
+  test::SetUpModel f(coast);
+  for (int step = 1; step <= 7; ++step) begin_step(f.m);
+  f.m.oth.Y(5) = 360.0;
+  f.m.oth.Q(5) = 0.1f;
+  f.m.adapt.OSCNOTE = 1;
+  const auto o = test::capture(f.m, f.console, [](Model& mm) { check_runaway(mm); });
+  EXPECT_EQ(o.error, "ERROR: Shoreline runs away at cell 5 in step 7: set DTADAPT 1 or shorten DT");
+}
+
+// A 3 m wave at 10 degrees on two diffracting groins with K2 well above K1:
+// the beach in the lee of the first groin advances into its shadow and the
+// height-gradient term keeps feeding it, whatever the step. The run stops
+// with the cell, the step and K2 named (it used to end with a fillet 250 m
+// beyond the groin's tip and a hole of 370 m beside it). With K2 below K1
+// the same coast runs to its end.
+TEST(BadInput, ShorelineThatRunsAwayBesideADiffractingGroinStops) {
+  for (const char* k2 : {"0.5", "0.2"}) {
+    SCOPED_TRACE(k2);
+    TempDir d;
+    Coast c;
+    c.nx = 40;
+    c.dx = 20.0f;
+    c.dt = 1.0f;
+    c.dtsave = 24.0f;
+    c.simdats = "20200101";
+    c.simdate = "20200121";
+    c.wave_height = 3.0;
+    c.wave_period = 9.0;
+    c.wave_angle = 10.0;
+    c.shoreline = [](int) { return 150.0; };
+    c.extra = std::string("DTADAPT: 1\nNSTABDTMIN: 1\nDTMIN: 0.001\nISMOOTH: 1\nDCLOS: 10\nBERMHT: 1\n"
+                          "D50: 0.2\nK1: 0.3\nK2: ") +
+              k2 +
+              "\nIXDG: 25\nYDG: 185.258\nDDG: 1.5\nPDG: 0.1\n"
+              "IXDG: 34\nYDG: 163.705\nDDG: 5\nPDG: 0\n";
+    const Result r = run_case(d, c);
+    if (std::string(k2) == "0.2") {
+      EXPECT_EQ(r.status, 0) << r.console;
+      for (int j = 1; j <= 40; ++j) EXPECT_LT(std::fabs(r.y[static_cast<std::size_t>(j - 1)] - 150.0), 100.0) << j;
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    const std::string error = error_line(r);
+    EXPECT_EQ(error, "ERROR: Shoreline runs away at cell 25 in step " + std::to_string(r.model->cfg.IT) +
+                         ": reduce K2 (print file)")
+        << r.console;
+    const std::string prt = d.read("run.prt");
+    EXPECT_NE(prt.find(" ERROR. THE SHORELINE RUNS AWAY AT CELL 25: IT LIES"), std::string::npos);
+    EXPECT_NE(prt.find(" REDUCE K2 "), std::string::npos);
+  }
+}
+
 TEST(BadInput, PrintDatesThatCannotBeReachedAreNamedAndDropped) {
   // Daily steps from 1 to 11 January. Taken in order, 3 January after 5
   // January would be waited for in vain and hold back 7 January too.

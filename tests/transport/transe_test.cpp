@@ -71,7 +71,7 @@ TEST(Transe, GradientTermDrivesSandDownTheHeightGradient) {
   const double G = um2(5) - um2(3);
   const double um = std::sqrt(um2(4));
   const double vl = -2.7 * c.K2N(4) / c.K1N(4) * um * 4.0 / c.GAMMA / c.GRAV / c.DX(4) * 0.5 * G /
-                    o.SLOPE;
+                    o.SLOPE(4);
   const double q = std::pow(o.HBTOT(4), 1.5) * o.CGTOT(4) * 4.0 * c.KAP1N(4) / 2.7 * vl *
                    std::sqrt(1.416 / c.GAMMA / c.GRAV);
   EXPECT_NEAR(o.Q(4), q, 1e-5 * std::fabs(q));
@@ -375,16 +375,22 @@ TEST(Transe, InletTakesArrivingTransportAndReportsNoneAtItsWalls) {
 }
 
 TEST(Transe, SlopeAndGradientCoefficient) {
+  // Each wall's slope comes from the closure depth of its own wave.
   TransportCoast k(4);
   k.m.cfg.APROF = 0.12f;
-  k.m.oth.DLTZ(1) = 3.0f;
+  const double dltz[] = {3.0, 3.0, 4.5, 6.0, 2.0};
+  for (int i = 1; i <= 5; ++i) k.m.oth.DLTZ(i) = static_cast<float>(dltz[i - 1]);
   k.m.cfg.K2N(3) = 0.6f;
   update_kap2n(k.m);
-  const double slope = std::sqrt(0.12 * 0.12 * 0.12 / 3.0);
-  EXPECT_NEAR(k.m.oth.SLOPE, slope, 1e-7);
   const double ckap1 = 0.6 * 1.65 * 2.3859324;
-  EXPECT_NEAR(k.m.cfg.KAP2N(3), 0.6 / (slope * 8.0 * ckap1), 1e-5 * k.m.cfg.KAP2N(3));
-  EXPECT_NEAR(k.m.cfg.KAP2N(5), 0.25 / (slope * 8.0 * ckap1), 1e-5 * k.m.cfg.KAP2N(5));
+  for (int i = 1; i <= 5; ++i) {
+    const double slope = std::sqrt(0.12 * 0.12 * 0.12 / dltz[i - 1]);
+    EXPECT_NEAR(k.m.oth.SLOPE(i), slope, 1e-7) << i;
+    EXPECT_NEAR(k.m.cfg.KAP2N(i), k.m.cfg.K2N(i) / (slope * 8.0 * ckap1), 1e-5 * k.m.cfg.KAP2N(i))
+        << i;
+  }
+  EXPECT_EQ(k.m.cfg.K2N(3), 0.6f);
+  EXPECT_EQ(k.m.cfg.K2N(5), 0.25f);
 }
 
 }  // namespace

@@ -121,9 +121,10 @@ TEST(Ysexp, LastCellAtWall) {
   const Case cases[] = {
       {"sand leaves to the left only", {-0.4f, -0.4f, -0.4f, -0.4f, -0.4f, -0.1f}, false},
       {"sand leaves to both sides", {-0.2f, -0.2f, -0.2f, -0.2f, -0.2f, 0.6f}, true},
-      // The run starts at the converging cell NX-1: the last-cell rule
-      // applies even though sand also leaves through wall NX+1.
-      {"run from a converging cell NX-1", {0.2f, 0.2f, 0.2f, 0.2f, -0.2f, 0.6f}, false},
+      // The run starts at the converging cell NX-1: the last cell still
+      // gives to both sides, and cutting only its left outflow would turn
+      // it around and take sand from cell NX-1 after cell NX-2 has moved.
+      {"run from a converging cell NX-1", {0.2f, 0.2f, 0.2f, 0.2f, -0.2f, 0.6f}, true},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -219,6 +220,51 @@ TEST(Ysexp, RandomCoastsConserveVolumeAndRespectWalls) {
   }
 }
 
+// Free ends (no groin on the end wall) beside seawalls: whatever the walls
+// cut, a pinned end cell stays where it is and a moving one moves by its
+// advance, every cell takes the one-line update with the final transport
+// and the volume changes by the net flux through the end walls.
+TEST(Ysexp, FreeEndsKeepTheirRuleThroughTheCuts) {
+  std::mt19937 rng(20250305);
+  std::uniform_real_distribution<float> qd(-0.5f, 0.5f);
+  std::uniform_real_distribution<double> gap(0.0, 2.0);
+  std::bernoulli_distribution walled(0.7);
+  const float advances[] = {0.0f, 0.3f, -0.4f};
+  for (int trial = 0; trial < 300; ++trial) {
+    const int NX = 7;
+    std::vector<float> q(NX + 1);
+    for (float& v : q) v = qd(rng);
+    Strip s(NX, q);
+    FreeEnds ends;
+    ends.left = ends.right = true;
+    ends.RL = advances[trial % 3];
+    ends.RR = advances[(trial / 3) % 3];
+    s.Q(1) = ends.left_wall(s.Q, s.DX, s.DD);
+    s.Q(NX + 1) = ends.right_wall(s.Q, s.DX, s.DD, NX);
+    // Walls on the cells between the ends, none on the end cells.
+    for (int j = 2; j <= NX - 1; ++j)
+      if (walled(rng)) s.YS(j) = s.Y(j) - gap(rng);
+    const Strip before = s;
+    YSEXP(s.DD, NX, s.QQ, s.Q, s.YS, s.Y, s.DX, s.LINL, ends);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << ", RL " << ends.RL << ", RR "
+                                    << ends.RR);
+    if (ends.RL == 0.0f) {
+      EXPECT_EQ(s.Y(1), before.Y(1));
+    }
+    if (ends.RR == 0.0f) {
+      EXPECT_EQ(s.Y(NX), before.Y(NX));
+    }
+    EXPECT_NEAR(s.Y(1) - before.Y(1), ends.RL, 1e-6);
+    EXPECT_NEAR(s.Y(NX) - before.Y(NX), ends.RR, 1e-6);
+    for (int j = 1; j <= NX; ++j) {
+      EXPECT_GE(s.Y(j), s.YS(j)) << j;
+      const double update = before.Y(j) - s.DD(j) / s.DX(j) * (double(s.Q(j + 1)) - s.Q(j));
+      EXPECT_NEAR(s.Y(j), update, 1e-5) << j;
+    }
+    EXPECT_NEAR(s.volume() - before.volume(), -(double(s.Q(NX + 1)) - s.Q(1)), 1e-6);
+  }
+}
+
 // Sources on cells that reach their wall (a bypass operation in front of a
 // seawall): the cut transport leaves the source in the cell, so every cell
 // still takes the one-line update with its source, and the volume change is
@@ -233,11 +279,8 @@ TEST(Ysexp, SourcesAtWallsArePlacedInFull) {
     std::vector<float> q(NX + 1);
     for (float& v : q) v = qd(rng);
     Strip s(NX, q);
-    // No wall on cell NX-1: the last-cell rule for a run from a converging
-    // cell NX-1 can turn the transport into that cell around, and a cut
-    // there does not reach cell NX-2 (with or without sources).
     for (int j = 1; j <= NX; ++j) {
-      if (j != NX - 1) s.YS(j) = s.Y(j) - gap(rng);
+      s.YS(j) = s.Y(j) - gap(rng);
       s.QQ(j) = std::max(source(rng), (s.YS(j) - s.Y(j)) / s.DD(j));
     }
     const Strip before = s;

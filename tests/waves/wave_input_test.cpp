@@ -25,17 +25,23 @@ test::Outcome call(test::SetUpModel& f, void (*routine)(Model&)) {
 }
 
 TEST(WaveInput, InterpolatesBetweenStationsAndScreensRecords) {
+  // Stations in the middle of cells 10 and 31 (95 m and 305 m); wall i at
+  // the left edge of cell i, 10 (i - 1) m.
   test::SetUpModel f(station_coast(40, {{10, 8.0f, "1.0 6.0 10.0\n", 0},
-                                        {30, 12.0f, "3.0 8.0 -10.0\n", 0}}));
+                                        {31, 12.0f, "3.0 8.0 -10.0\n", 0}}));
   ASSERT_FALSE(f.outcome.stopped) << f.outcome.error;
   ASSERT_FALSE(call(f, WAVIN).stopped);
   const A2Xrw& x = f.m.xrw;
   EXPECT_FLOAT_EQ(x.HRF(5), 1.0f);    // before the first station: its values
-  EXPECT_FLOAT_EQ(x.HRF(20), 2.0f);   // halfway between the stations
-  EXPECT_FLOAT_EQ(x.TRF(20), 7.0f);
-  EXPECT_FLOAT_EQ(x.DRF(20), 10.0f);
-  EXPECT_NEAR(x.ZRF(20), 0.0f, 1e-6);
-  EXPECT_FLOAT_EQ(x.HRF(41), 3.0f);   // after the last station: its values
+  EXPECT_FLOAT_EQ(x.HRF(10), 1.0f);
+  EXPECT_FLOAT_EQ(x.HRF(11), 1.0f + 2.0f * 5.0f / 210.0f);
+  EXPECT_FLOAT_EQ(x.HRF(21), 2.0f);   // halfway between the stations
+  EXPECT_FLOAT_EQ(x.TRF(21), 7.0f);
+  EXPECT_FLOAT_EQ(x.DRF(21), 10.0f);
+  EXPECT_NEAR(x.ZRF(21), 0.0f, 1e-6);
+  EXPECT_FLOAT_EQ(x.HRF(31), 3.0f - 2.0f * 5.0f / 210.0f);
+  EXPECT_FLOAT_EQ(x.HRF(32), 3.0f);   // after the last station: its values
+  EXPECT_FLOAT_EQ(x.HRF(41), 3.0f);
   EXPECT_FLOAT_EQ(f.m.osw.HOFF, 3.0f);  // the step's wave is that of wall NX+1
 
   struct Case {
@@ -54,6 +60,24 @@ TEST(WaveInput, InterpolatesBetweenStationsAndScreensRecords) {
     EXPECT_FLOAT_EQ(g.m.xrw.HRF(3), c.h) << c.record;
     EXPECT_FLOAT_EQ(g.m.xrw.TRF(3), c.t) << c.record;
     EXPECT_EQ(g.m.osw.NANGOUT, c.nangout) << c.record;
+  }
+}
+
+// Stations at cells 7 and 28 of 40, and their mirror image at cells 13 and
+// 34 with the records swapped and the angles negated: every wall w of one
+// gets the wave of wall 42 - w of the other.
+TEST(WaveInput, MirroredStationsGiveTheMirroredWave) {
+  test::SetUpModel a(station_coast(40, {{7, 8.0f, "1.0 6.0 12.0\n", 0},
+                                        {28, 12.0f, "2.5 9.0 -4.0\n", 0}}));
+  test::SetUpModel b(station_coast(40, {{13, 12.0f, "2.5 9.0 4.0\n", 0},
+                                        {34, 8.0f, "1.0 6.0 -12.0\n", 0}}));
+  ASSERT_FALSE(call(a, WAVIN).stopped);
+  ASSERT_FALSE(call(b, WAVIN).stopped);
+  for (int w = 1; w <= 41; ++w) {
+    EXPECT_NEAR(a.m.xrw.HRF(w), b.m.xrw.HRF(42 - w), 1e-6) << w;
+    EXPECT_NEAR(a.m.xrw.TRF(w), b.m.xrw.TRF(42 - w), 1e-5) << w;
+    EXPECT_NEAR(a.m.xrw.DRF(w), b.m.xrw.DRF(42 - w), 1e-5) << w;
+    EXPECT_NEAR(a.m.xrw.ZOFFW(w), -b.m.xrw.ZOFFW(42 - w), 1e-4) << w;
   }
 }
 
