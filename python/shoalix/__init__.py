@@ -27,6 +27,7 @@ from .waves import model_angle, write_wave_file
 from .calibration import Calibration, calibrate
 from .ensemble import ensemble, plot_envelope, quantiles
 from .metrics import score
+from .assimilation import Assimilation, assimilate, forecast
 
 __all__ = [
     "__version__", "run", "run_text", "Model", "RunError", "RunInterrupted",
@@ -34,5 +35,5 @@ __all__ = [
     "read_config", "Configuration", "open_run", "Frame", "read_transects",
     "at_transects", "read_shorelines", "write_wave_file", "model_angle", "override_lines",
     "read_config_values", "calibrate", "Calibration", "ensemble", "quantiles", "plot_envelope",
-    "score",
+    "score", "assimilate", "forecast", "Assimilation",
 ]

@@ -65,7 +65,7 @@ def read_shorelines(csv):
                                             "from its landward end"})
 
 
-def _crossings(x, y, land, sea):
+def crossings(x, y, land, sea):
     """Distance from `land` along the line land -> sea to where the polyline
     (x, y[t, :]) crosses it, for every row t: of the crossings between the
     two ends the most seaward, else the crossing nearest to the ends, NaN
@@ -96,6 +96,15 @@ def _crossings(x, y, land, sea):
     return best
 
 
+def model_ends(transects, frame):
+    """The landward and seaward ends of each transect in the model's
+    coordinates (x along the model axis, y seaward of it): a list of
+    (land, sea) pairs of arrays."""
+    return [(np.array(frame.to_model(t.land_x, t.land_y), dtype=float),
+             np.array(frame.to_model(t.sea_x, t.sea_y), dtype=float))
+            for _, t in transects.iterrows()]
+
+
 def at_transects(ds, transects, frame=None):
     """The modelled shoreline's distance from the landward end of each
     transect, where the transect's line crosses the shoreline polyline
@@ -105,10 +114,8 @@ def at_transects(ds, transects, frame=None):
     x = ds["x"].values
     y = ds["shoreline"].values
     out = np.empty((y.shape[0], len(transects)))
-    for k, (_, t) in enumerate(transects.iterrows()):
-        land = np.array(frame.to_model(t.land_x, t.land_y), dtype=float)
-        sea = np.array(frame.to_model(t.sea_x, t.sea_y), dtype=float)
-        out[:, k] = _crossings(x, y, land, sea)
+    for k, (land, sea) in enumerate(model_ends(transects, frame)):
+        out[:, k] = crossings(x, y, land, sea)
     return xr.DataArray(out, dims=("time", "transect"),
                         coords={"time": ds["time"].values,
                                 "transect": [str(i) for i in transects.index]},
