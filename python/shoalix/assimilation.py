@@ -41,6 +41,7 @@ WALL_KEYS = ("K1", "K2", "THETADEL")
 CELL_KEYS = ("CSA", "CSB", "CSCACC", "CSCERO", "TRENDRATE")
 PARAM_KEYS = WALL_KEYS + CELL_KEYS
 _TINY = 1e-9
+LOGIT_REACH = 4.0
 
 
 @dataclass(frozen=True)
@@ -76,6 +77,13 @@ class Param:
             a, b = sorted((math.log(abs(self.low)), math.log(abs(self.high))))
             return math.copysign(1.0, self.low) * np.exp(np.clip(z, a, b))
         return self.low + (self.high - self.low) / (1.0 + np.exp(-np.clip(z, -50.0, 50.0)))
+
+    def keep(self, z):
+        """The state kept where the coefficient still acts: a logit form
+        within +-LOGIT_REACH (1.8 % to 98.2 % of the range; beyond, the
+        value hardly moves with the state and a member that went there
+        would never come back)."""
+        return np.clip(z, -LOGIT_REACH, LOGIT_REACH) if self.form == "logit" else z
 
     def draw(self, u):
         """Values at fractions `u` of the range (uniform in the state's form's
@@ -160,26 +168,53 @@ def gaspari_cohn(distance, c: float):
     return out
 
 
-def enkf_update(X, HX, y, r_var, rho_xy, rho_yy, rng, relax: float = 0.0):
-    """The stochastic ensemble Kalman filter's analysis.
+def inflation_factor(HX, y, r_var, largest: float = 3.0) -> float:
+    """The factor on the prior's anomalies that makes the ensemble's spread
+    in observation space account for the innovations: the square root of
+    (mean squared innovation - mean observation error variance) / mean
+    ensemble variance, from 1 (no deflation) to `largest` (Li, Kalnay and
+    Miyoshi 2009, one value an analysis)."""
+    d = y - HX.mean(axis=1)
+    spread = float(np.mean(HX.var(axis=1, ddof=1)))
+    if spread <= 0.0:
+        return 1.0
+    ratio = (float(np.mean(d ** 2)) - float(np.mean(r_var))) / spread
+    return float(np.clip(math.sqrt(max(ratio, 1.0)), 1.0, largest))
+
+
+def eakf_update(X, HX, y, r_var, rho_xy, rho_yy, relax: float = 0.0):
+    """The ensemble adjustment Kalman filter's analysis (Anderson 2001),
+    one observation after another.
 
     X: the state (n x N members), HX: the members' observed values (m x N),
     y: the observations (m), r_var: their error variances (m), rho_xy
     (n x m) and rho_yy (m x m): the localisation tapers of the state-
-    observation and observation-observation covariances. Each member
-    assimilates the observations disturbed by its own draw of their error
-    (draws centred over the ensemble). `relax` relaxes the posterior spread
-    of each state element toward the prior's (0: none, 1: the prior
-    spread kept). Returns the analysed state (n x N)."""
-    n_members = X.shape[1]
-    A = X - X.mean(axis=1, keepdims=True)
-    B = HX - HX.mean(axis=1, keepdims=True)
-    pxy = (A @ B.T) / (n_members - 1) * rho_xy
-    pyy = (B @ B.T) / (n_members - 1) * rho_yy
-    eps = rng.standard_normal((len(y), n_members)) * np.sqrt(r_var)[:, None]
-    eps -= eps.mean(axis=1, keepdims=True)
-    innovation = y[:, None] + eps - HX
-    Xa = X + pxy @ np.linalg.solve(pyy + np.diag(r_var), innovation)
+    observation and observation-observation covariances. For each
+    observation the members' predicted values are moved to the Kalman
+    filter's posterior mean and spread by shifting and shrinking them
+    (no perturbed observations: no sampling noise added), and every state
+    element, and the predictions of the observations still to come, by
+    its regression on that prediction, tapered. `relax` relaxes the
+    posterior spread of each state element toward the prior's (0: none,
+    1: the prior spread kept; Whitaker and Hamill 2012). Returns the
+    analysed state (n x N)."""
+    Xa = np.array(X, dtype=float, copy=True)
+    Ya = np.array(HX, dtype=float, copy=True)
+    n_members = Xa.shape[1]
+    for j in range(len(y)):
+        h = Ya[j]
+        mean = h.mean()
+        var = h.var(ddof=1)
+        if not var > 0.0:
+            continue
+        post_var = 1.0 / (1.0 / var + 1.0 / r_var[j])
+        post_mean = post_var * (mean / var + y[j] / r_var[j])
+        dh = post_mean + math.sqrt(post_var / var) * (h - mean) - h
+        anomaly = (h - mean) / (var * (n_members - 1))
+        gain_x = ((Xa - Xa.mean(axis=1, keepdims=True)) @ anomaly) * rho_xy[:, j]
+        gain_y = ((Ya - Ya.mean(axis=1, keepdims=True)) @ anomaly) * rho_yy[:, j]
+        Xa += gain_x[:, None] * dh[None, :]
+        Ya += gain_y[:, None] * dh[None, :]
     if relax > 0.0:
         sb = X.std(axis=1, ddof=1)
         mean = Xa.mean(axis=1, keepdims=True)
@@ -362,7 +397,7 @@ def _segment_overrides(params, ends, values) -> dict:
 
 def assimilate(config, observed, transects, params: Mapping, members: int = 32,
                client=None, seed: int = 0, obs_error=None, segments="transects",
-               localisation: float | None = None, relax: float = 0.5,
+               localisation: float | None = None, relax: float = 0.2, inflate: bool = False,
                overrides: Mapping | None = None, workdir=None) -> Assimilation:
     """Assimilate observed shorelines into an ensemble of the model with an
     ensemble Kalman filter, estimating coefficients along the coast.
@@ -450,7 +485,7 @@ def assimilate(config, observed, transects, params: Mapping, members: int = 32,
             HX_all = np.vstack([crossings(x, Y.T, land, sea) for land, sea in ends_xy])
             use = np.isfinite(y_all) & np.all(np.isfinite(HX_all), axis=1)
             record = {"time": t, "model_time": float(np.mean([g[2] for g in got])),
-                      "Y_b": Y, "HX_b": HX_all, "y": y_all, "Z_b": Z.copy()}
+                      "Y_b": Y, "HX_b": HX_all, "y": y_all, "Z_b": Z.copy(), "inflation": 1.0}
             if use.any():
                 y, HX = y_all[use], HX_all[use]
                 d_ob = y - HX.mean(axis=1)
@@ -468,10 +503,16 @@ def assimilate(config, observed, transects, params: Mapping, members: int = 32,
                 rho_yy = gaspari_cohn(obs_x[:, None] - obs_x[None, :], localisation) \
                     if math.isfinite(localisation) else np.ones((y.size, y.size))
                 X = np.vstack([Y] + ([C] if with_cs else []) + [Z])
-                Xa = enkf_update(X, HX, y, r_var, rho_xy, rho_yy, rng, relax)
+                if inflate:
+                    lam = inflation_factor(HX, y, r_var)
+                    X = X.mean(axis=1, keepdims=True) + lam * (X - X.mean(axis=1, keepdims=True))
+                    HX = HX.mean(axis=1, keepdims=True) + lam * (HX - HX.mean(axis=1, keepdims=True))
+                    record["inflation"] = lam
+                Xa = eakf_update(X, HX, y, r_var, rho_xy, rho_yy, relax)
                 Y = Xa[:nx]
                 C = Xa[nx:2 * nx] if with_cs else C
-                Z = Xa[(2 if with_cs else 1) * nx:]
+                Z = np.vstack([p.keep(z) for p, z in zip(
+                    plist, np.split(Xa[(2 if with_cs else 1) * nx:], len(plist)))])
                 HX_a = np.vstack([crossings(x, Y.T, land, sea) for land, sea in ends_xy])
                 d_oa = y - np.nanmean(HX_a[use], axis=1)
                 r_sum += float(np.sum(d_oa * d_ob))
@@ -558,6 +599,7 @@ def _analysis(series, plist, ends, x, names, seg_x):
          "at_transects": (("time", "transect"), stack("HX_a", mean)),
          "at_transects_spread": (("time", "transect"), stack("HX_a", spread)),
          "observation_error": ("time", np.sqrt([r["r_var"] for r in series])),
+         "inflation": ("time", [r["inflation"] for r in series]),
          "model_time": ("time", [r["model_time"] for r in series])},
         coords={"time": t.values, "cell": np.arange(1, len(x) + 1), "x": ("cell", x),
                 "transect": names, "segment": np.arange(1, n_seg + 1),
@@ -571,6 +613,7 @@ def _analysis(series, plist, ends, x, names, seg_x):
             ds[p.key + which + "_low"] = (("time", "segment"), np.quantile(values, 0.05, axis=2))
             ds[p.key + which + "_high"] = (("time", "segment"), np.quantile(values, 0.95, axis=2))
     ds["observation_error"].attrs["long_name"] = "standard deviation of the observation error used"
+    ds["inflation"].attrs["long_name"] = "factor on the prior ensemble's anomalies before the update"
     ds["model_time"].attrs.update(units="h", long_name="the model time the members reached")
     return ds
 
@@ -649,8 +692,9 @@ def forecast(fit: Assimilation, end=None, config=None, overrides: Mapping | None
     ens = ens.assign_coords(segment_end=("segment", np.asarray(fit.ends)))
     for key, v in fit.member_values.items():
         ens = ens.assign_coords({key + "_segments": (("member", "segment"), v)})
-    band = quantiles(ens, q)
+    stacked = [v for v in ens.data_vars if "member" in ens[v].dims
+               and np.issubdtype(ens[v].dtype, np.number) and ens[v].size > 0]
+    band = quantiles(ens[stacked], q)
     for name in band.data_vars:
-        if "member" in ens[name].dims:
-            ens[name + "_quantiles"] = band[name]
+        ens[name + "_quantiles"] = band[name]
     return ens
