@@ -36,6 +36,7 @@ NX, DX = 80, 50.0
 FRAME = dict(x0=420000.0, y0=5200000.0, azimuth=20.0)
 TRANSECT_X = (350.0, 900.0, 1450.0, 2000.0, 2550.0, 3100.0, 3650.0)
 START = "2010-01-01"
+HEIGHT = 1.0   # mean wave height (m)
 BOUNDS = {"K1": (0.1, 1.0), "TRENDRATE": (-3.0, 3.0)}
 
 
@@ -84,7 +85,7 @@ def build(folder: Path, years: int = 15, nx: int = NX, transect_x=TRANSECT_X,
     end = start + pd.DateOffset(years=years)
     days = pd.date_range(start, end + pd.Timedelta(days=2), freq="D")
     season = np.cos(2 * math.pi * (days.dayofyear.to_numpy() - 15) / 365.25)
-    height = np.clip(1.0 + 0.35 * season + 0.3 * rng.standard_normal(len(days)), 0.3, 3.0)
+    height = np.clip(HEIGHT * (1.0 + 0.35 * season + 0.3 * rng.standard_normal(len(days))), 0.2, 3.0)
     period = 5.0 + 2.2 * np.sqrt(height)
     angle = 10.0 + 6.0 * season + 6.0 * rng.standard_normal(len(days))
     direction = (FRAME["azimuth"] - 90.0 - angle) % 360.0   # compass "from"
@@ -241,6 +242,9 @@ def main(argv=None) -> int:
     parser.add_argument("--out", default="out/assimilation")
     parser.add_argument("--members", type=int, default=32)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--segments", default="transects",
+                        help="last cell of each segment of coast the coefficients are held on "
+                             "(e.g. 20,40,60,80), or 'transects' (the default: one a transect)")
     args = parser.parse_args(argv)
 
     import shoalix
@@ -250,8 +254,10 @@ def main(argv=None) -> int:
     obs_path = observe(config)
     transects = shoalix.read_transects(config.parent / "transects.csv")
     observed = shoalix.read_shorelines(obs_path)
+    segments = args.segments if args.segments in ("transects", "cells") else \
+        [int(v) for v in args.segments.split(",")]
     fit = shoalix.assimilate(config, observed, transects, BOUNDS, members=args.members,
-                             seed=args.seed)
+                             seed=args.seed, segments=segments)
     fc = shoalix.forecast(fit, variables=["shoreline"])
     truth_ds = shoalix.run(config, overrides=truth_overrides())
 
