@@ -494,7 +494,8 @@ def assimilate(config, observed, transects, params: Mapping, members: int = 32,
                 elif r_count > 0:
                     r_var = np.full(use.sum(), max(r_sum / r_count, 1e-4))
                 else:
-                    r_var = np.full(use.sum(), max(float(np.mean(d_ob ** 2 - HX.var(axis=1, ddof=1))), 1e-4))
+                    # Nothing to go by yet: the whole innovation, an upper bound.
+                    r_var = np.full(use.sum(), max(float(np.mean(d_ob ** 2)), 1e-4))
                 obs_x = np.array([land[0] + (sea[0] - land[0]) * yy / np.hypot(*(sea - land))
                                   for (land, sea), yy in zip(np.asarray(ends_xy)[use], y)])
                 loc = np.concatenate([x] + ([x] if with_cs else []) + [seg_x] * len(plist))

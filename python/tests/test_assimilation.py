@@ -190,9 +190,10 @@ def test_same_seed_same_result_and_the_observation_error_estimated(twin_case):
     runs = [shoalix.assimilate(config, short, transects, twin.BOUNDS, members=6, seed=9)
             for _ in range(2)]
     xr.testing.assert_identical(runs[0].analysis, runs[1].analysis)
-    # Estimated from the innovations: near the 5 m of the survey noise.
+    # Estimated from the innovations: from their whole size at the first
+    # survey down to near the 2 m of the survey noise.
     est = runs[0].analysis["observation_error"].values
-    assert np.all(np.isfinite(est)) and 2.0 < est[-1] < 10.0
+    assert np.all(np.isfinite(est)) and est[0] > est[-1] and 1.0 < est[-1] < 3.0
 
 
 def test_command_line_assimilate(twin_case, tmp_path):
