@@ -9,8 +9,8 @@ shoreline and its coefficients, and free forecasts from the final ensemble.
     fit.write_config("case_assimilated.cfg")
     fc = shoalix.forecast(fit)                 # every member on to the end of the run
 
-The filter is the stochastic ensemble Kalman filter with perturbed
-observations. Each member is a `shoalix.Model` of the configuration with
+The filter is the ensemble adjustment Kalman filter (a deterministic
+ensemble square-root filter, one observation at a time). Each member is a `shoalix.Model` of the configuration with
 its own coefficients (one value a segment of coast, held in a transformed
 form so that they stay within their bounds). The members step to each
 observation date; the observation operator is the crossing of the
@@ -417,7 +417,9 @@ def assimilate(config, observed, transects, params: Mapping, members: int = 32,
     localisation: the half-width c of the Gaspari-Cohn taper on alongshore
     distance (covariances vanish beyond 2 c); None takes the median
     spacing of the transects; ``math.inf`` none. relax: relaxation of the
-    posterior spread toward the prior's (0 to 1). overrides: keys fixed for
+    posterior spread toward the prior's (0 to 1). inflate: multiply the
+    prior's spread before each update by the factor that makes it account
+    for the innovations (1 to 3). overrides: keys fixed for
     every member. client: a distributed.Client (members as actors on its
     workers), else threads of this process.
     """
