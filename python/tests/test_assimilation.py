@@ -171,6 +171,21 @@ def test_twin_recovers_the_trend_along_the_coast_and_forecasts_the_truth(twin_ca
                                fc["shoreline"].median("member").values, rtol=1e-12)
 
 
+def test_forecast_of_a_configuration_of_its_own_starts_from_the_analysis(twin_case, twin_fit):
+    # A scenario that starts at the last survey: each member runs it with
+    # its analysed coefficients, from its analysed shoreline.
+    _, config, _, _ = twin_case
+    last = pd.Timestamp(twin_fit.analysis["time"].values[-1])
+    fc = shoalix.forecast(twin_fit, config=config,
+                          overrides={"SIMDATS": int(last.strftime("%Y%m%d"))},
+                          variables=["shoreline"])
+    assert not any(fc["error"].values)
+    assert pd.Timestamp(fc["time"].values[0]) == last
+    np.testing.assert_allclose(fc["shoreline"].isel(time=0).values, twin_fit.shorelines,
+                               atol=1e-4)
+    np.testing.assert_array_equal(fc["K1_segments"].values, twin_fit.member_values["K1"])
+
+
 def test_the_calibrated_configuration_runs_the_analysed_coefficients(twin_case, twin_fit,
                                                                       tmp_path):
     _, config, _, _ = twin_case
