@@ -10,4 +10,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 if ls "$build"/python/shoalix/_core*.so >/dev/null 2>&1; then
   /usr/bin/python3 "$top/bench/python_bench.py" "$build"
   /usr/bin/python3 "$top/bench/ensemble_bench.py" "$build"
+  /usr/bin/python3 "$top/bench/assimilation_bench.py" "$build"
 fi

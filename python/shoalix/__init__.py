@@ -31,6 +31,7 @@ from .waves import model_angle, write_wave_file
 from .calibration import Calibration, Range, calibrate
 from .ensemble import ensemble, plot_envelope, quantiles
 from .metrics import score
+from .assimilation import Assimilation, assimilate, forecast
 
 __all__ = [
     "__version__", "run", "run_text", "Model", "RunError", "RunInterrupted",
@@ -38,5 +39,5 @@ __all__ = [
     "read_config", "Configuration", "open_run", "Frame", "read_transects",
     "at_transects", "read_shorelines", "write_wave_file", "model_angle", "override_lines",
     "read_config_values", "calibrate", "Calibration", "Range", "ensemble", "quantiles", "plot_envelope",
-    "score", "to_geodataframe", "write_gis",
+    "score", "to_geodataframe", "write_gis", "assimilate", "forecast", "Assimilation",
 ]

@@ -8,6 +8,10 @@
     python3 -m shoalix calibrate CASE.cfg --observed OBS.csv --transects TR.csv
             --param K1=0.05:1.0 [--param K2=0:1] [--scheduler tcp://...] [--budget N]
         fit keys to observed shorelines (calibrated configuration, metrics, plots)
+    python3 -m shoalix assimilate CASE.cfg --observed OBS.csv --transects TR.csv
+            --param K1=0.1:1.0 [--param TRENDRATE=-3:3] [--members N] [--forecast] [--out DIR]
+        assimilate observed shorelines with an ensemble Kalman filter: coefficients
+        along the coast, the analysed shoreline, a calibrated configuration, a forecast
     python3 -m shoalix ensemble CASE.cfg --members MEMBERS.csv [--scheduler ...] --out ENS.nc
         one run a row of a table of overrides, stacked along "member"
     python3 -m shoalix plot (CASE.cfg | PREFIX | RUN.nc) OUTDIR [--config CASE.cfg] [--title T]

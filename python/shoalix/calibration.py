@@ -190,14 +190,12 @@ def transect_cells(x, y, frame, transects) -> list[int]:
     """The cell (from 1) whose centre lies nearest to where each transect
     meets the shoreline through the points (x, y) of the model's axes
     (cell centres, positions); 0 for a transect that misses it."""
-    from .transects import _crossings
+    from .transects import crossings, model_ends
     x = np.asarray(x, dtype=float)
     y = np.asarray(y, dtype=float)[None, :]
     cells = []
-    for _, t in transects.iterrows():
-        land = np.array(frame.to_model(t.land_x, t.land_y), dtype=float)
-        sea = np.array(frame.to_model(t.sea_x, t.sea_y), dtype=float)
-        dist = _crossings(x, y, land, sea)[0]
+    for land, sea in model_ends(transects, frame):
+        dist = crossings(x, y, land, sea)[0]
         if not np.isfinite(dist):
             cells.append(0)
             continue

@@ -1,4 +1,4 @@
-"""The ``calibrate`` and ``ensemble`` commands of ``python3 -m shoalix``."""
+"""The ``calibrate``, ``ensemble`` and ``assimilate`` commands of ``python3 -m shoalix``."""
 
 from __future__ import annotations
 
@@ -32,6 +32,16 @@ def _param(text: str):
             f"scale and :segments=30,60 or :transects to fit it per segment")
 
 
+def _form_param(text: str) -> tuple[str, tuple]:
+    """KEY=LOW:HIGH[:log] -> (KEY, (low, high[, "log"])): a coefficient the
+    filter estimates along the coast (its segments are the filter's own)."""
+    key, r = _param(text)
+    if r.segments is not None:
+        raise argparse.ArgumentTypeError(
+            f"{text!r}: the assimilation's segments are given by --segments, not per parameter")
+    return key, (r.low, r.high) + (("log",) if r.log else ())
+
+
 def _period(text: str):
     start, _, end = text.partition(":")
     return (start or None, end or None)
@@ -42,6 +52,25 @@ def _client(address):
         return None
     from distributed import Client
     return Client(address, timeout="30s")
+
+
+def _with_client(args, work):
+    """work(client) with a client of --scheduler (None without), closed
+    after."""
+    client = _client(args.scheduler)
+    try:
+        return work(client)
+    finally:
+        if client is not None:
+            client.close()
+
+
+def _out_folder(args, ending: str) -> Path:
+    """The results folder: --out, or CONFIG_ending beside the configuration."""
+    config = Path(args.config)
+    out = Path(args.out) if args.out else config.with_name(config.stem + "_" + ending)
+    out.mkdir(parents=True, exist_ok=True)
+    return out
 
 
 def add_commands(sub: argparse._SubParsersAction) -> None:
@@ -71,6 +100,7 @@ def add_commands(sub: argparse._SubParsersAction) -> None:
     e.add_argument("--scheduler", help="address of a Dask scheduler (default: a local cluster)")
     e.add_argument("--out", required=True, help="NetCDF file of the stacked members")
     e.set_defaults(func=ensemble_main)
+    add_assimilate_command(sub)
 
 
 def write_calibrated_config(config: Path, best: dict, target: Path) -> None:
@@ -87,16 +117,11 @@ def calibrate_main(args) -> int:
     from .calibration import calibrate
 
     config = Path(args.config)
-    out = Path(args.out) if args.out else config.with_name(config.stem + "_calibration")
-    out.mkdir(parents=True, exist_ok=True)
-    client = _client(args.scheduler)
-    try:
-        cal = calibrate(config, read_shorelines(args.observed), read_transects(args.transects),
-                        dict(args.param), metric=args.metric, period=args.period, client=client,
-                        budget=args.budget, seed=args.seed, progress=True)
-    finally:
-        if client is not None:
-            client.close()
+    out = _out_folder(args, "calibration")
+    cal = _with_client(args, lambda client: calibrate(
+        config, read_shorelines(args.observed), read_transects(args.transects), dict(args.param),
+        metric=args.metric, period=args.period, client=client, budget=args.budget,
+        seed=args.seed, progress=True))
     write_calibrated_config(config, cal.best, out / (config.stem + "_calibrated" + config.suffix))
     cal.metrics.to_csv(out / "metrics_fit.csv", float_format="%.6g")
     cal.metrics_rest.to_csv(out / "metrics_rest.csv", float_format="%.6g")
@@ -118,13 +143,85 @@ def ensemble_main(args) -> int:
     members = pd.read_csv(args.members)
     members.columns = [str(c).strip().upper() for c in members.columns]
     variables = [v.strip() for v in args.variables.split(",")] if args.variables else None
-    client = _client(args.scheduler)
-    try:
-        ens = ensemble(args.config, members, client=client, variables=variables, progress=True)
-    finally:
-        if client is not None:
-            client.close()
+    ens = _with_client(args, lambda client: ensemble(args.config, members, client=client,
+                                                     variables=variables, progress=True))
     failed = int(sum(1 for e in ens["error"].values if e))
     ens.to_netcdf(args.out)
     print(f"{ens.sizes['member']} members, {failed} stopped; written to {args.out}", file=sys.stderr)
+    return 0
+
+
+def _segments(text: str):
+    if text in ("transects", "cells"):
+        return text
+    try:
+        return [int(v) for v in text.split(",")]
+    except ValueError:
+        raise argparse.ArgumentTypeError(
+            f"{text!r}: segments are 'transects', 'cells' or the last cells, e.g. 20,45,80")
+
+
+def add_assimilate_command(sub):
+    a = sub.add_parser("assimilate", help="assimilate observed shorelines with an ensemble "
+                                          "Kalman filter (coefficients along the coast)")
+    a.add_argument("config", help="the configuration file")
+    a.add_argument("--observed", required=True, help="CSV of observed positions, dates x transects")
+    a.add_argument("--transects", required=True, help="CSV of transects (ID, Land_x, Land_y, Sea_x, Sea_y)")
+    a.add_argument("--param", action="append", type=_form_param, required=True,
+                   metavar="KEY=LOW:HIGH[:log]",
+                   help="a coefficient to estimate along the coast and its bounds; repeat for several")
+    a.add_argument("--members", type=int, default=32, help="ensemble size (default 32)")
+    a.add_argument("--seed", type=int, default=0)
+    a.add_argument("--obs-error", type=float, help="standard deviation of the observation error "
+                                                   "(default: estimated as the filter goes)")
+    a.add_argument("--segments", type=_segments, default="transects",
+                   help="'transects' (default), 'cells', or the last cell of each segment, "
+                        "e.g. 20,45,80")
+    a.add_argument("--localisation", type=float, help="half-width of the alongshore taper "
+                                                      "(default: the median transect spacing)")
+    a.add_argument("--relax", type=float, default=0.2,
+                   help="relaxation of the posterior spread to the prior's, 0..1 (default 0.2)")
+    a.add_argument("--forecast", action="store_true",
+                   help="run the final ensemble freely to the end of the run (forecast.nc)")
+    a.add_argument("--end", help="end date of the forecast (YYYY-MM-DD; default the run's end)")
+    a.add_argument("--scheduler", help="address of a Dask scheduler (default: threads of this "
+                                       "process)")
+    a.add_argument("--out", help="folder for the results (default: CONFIG_assimilation beside it)")
+    a.set_defaults(func=assimilate_main)
+
+
+def assimilate_main(args) -> int:
+    import pandas as pd
+    from . import read_shorelines, read_transects
+    from .assimilation import assimilate, forecast
+
+    config = Path(args.config)
+    out = _out_folder(args, "assimilation")
+
+    def work(client):
+        fit = assimilate(config, read_shorelines(args.observed), read_transects(args.transects),
+                         dict(args.param), members=args.members, client=client, seed=args.seed,
+                         obs_error=args.obs_error, segments=args.segments,
+                         localisation=args.localisation, relax=args.relax)
+        return fit, (forecast(fit, end=args.end, client=client) if args.forecast else None)
+
+    fit, fc = _with_client(args, work)
+    fit.write_config(out / (config.stem + "_assimilated" + config.suffix))
+    fit.coefficients.to_netcdf(out / "coefficients.nc")
+    fit.analysis.to_netcdf(out / "analysis.nc")
+    rows = []
+    for p in fit.params:
+        v = fit.member_values[p.key]
+        central = fit.coefficients[p.key].values
+        for k, end in enumerate(fit.ends):
+            rows.append({"key": p.key, "segment": k + 1, "last_cell": end,
+                         "value": float(central[end - 1]),
+                         "low": float(pd.Series(v[:, k]).quantile(0.05)),
+                         "high": float(pd.Series(v[:, k]).quantile(0.95))})
+    table = pd.DataFrame(rows)
+    table.to_csv(out / "coefficients.csv", index=False, float_format="%.6g")
+    if fc is not None:
+        fc.drop_vars(["error", "warnings"]).to_netcdf(out / "forecast.nc")
+    print(table.to_string(index=False, float_format=lambda v: f"{v:.4g}"))
+    print(f"results in {out}")
     return 0

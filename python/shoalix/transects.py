@@ -187,7 +187,7 @@ def read_shorelines(path):
                                             "from its landward end"})
 
 
-def _crossings(x, y, land, sea):
+def crossings(x, y, land, sea):
     """Distance from `land` along the segment land -> sea to where the
     polyline (x, y[t, :]) crosses it, for every row t: of the crossings
     the most seaward, NaN when the polyline does not cross the segment."""
@@ -211,6 +211,18 @@ def _crossings(x, y, land, sea):
     return best
 
 
+def model_ends(transects, frame):
+    """The landward and seaward ends of each transect in the model's
+    coordinates (x along the model axis, y seaward of it): a list of
+    (land, sea) pairs of arrays. Transects with a CRS are first taken into
+    the frame's."""
+    from .geo import transects_on_map
+    transects = transects_on_map(transects, frame)
+    return [(np.array(frame.to_model(t.land_x, t.land_y), dtype=float),
+             np.array(frame.to_model(t.sea_x, t.sea_y), dtype=float))
+            for _, t in transects.iterrows()]
+
+
 def at_transects(ds, transects, frame=None):
     """The modelled shoreline's distance from the landward end of each
     transect, where the segment between the transect's two ends crosses
@@ -218,16 +230,12 @@ def at_transects(ds, transects, frame=None):
     most seaward crossing, NaN where the segment does not reach the
     shoreline. `frame` places the model on the map (by default the frame
     the dataset carries); transects with a CRS are taken into the frame's."""
-    from .geo import transects_on_map
     frame = frame or Frame.from_dataset(ds)
-    transects = transects_on_map(transects, frame)
     x = ds["x"].values
     y = ds["shoreline"].values
     out = np.empty((y.shape[0], len(transects)))
-    for k, (_, t) in enumerate(transects.iterrows()):
-        land = np.array(frame.to_model(t.land_x, t.land_y), dtype=float)
-        sea = np.array(frame.to_model(t.sea_x, t.sea_y), dtype=float)
-        out[:, k] = _crossings(x, y, land, sea)
+    for k, (land, sea) in enumerate(model_ends(transects, frame)):
+        out[:, k] = crossings(x, y, land, sea)
     return xr.DataArray(out, dims=("time", "transect"),
                         coords={"time": ds["time"].values,
                                 "transect": [str(i) for i in transects.index]},
