@@ -824,7 +824,10 @@ bool diffract_windows(Model& m) {
       if (k > 1) m.oth.HB.fill(1, nw, 0.0f);
     } else {
       if (taken_before(win.t)) continue;  // taken with the window before
-      while (win.t2 < s.NWIN && joined_to_previous(s, d, win.t2 + 1)) ++win.t2;
+      // The run takes every window the pass leaves to the window before it,
+      // joined or inside, in whatever order they follow: a window joined
+      // beyond buried tips belongs to the run as one before them does.
+      while (win.t2 < s.NWIN && taken_before(win.t2 + 1)) ++win.t2;
       win.tip1 = standing_tip(s, win.t);
       win.tip2 = standing_tip(s, win.t2 + 1);
       ++k;
