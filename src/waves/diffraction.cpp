@@ -181,6 +181,12 @@ void tip_waves(Model& m) {
     }
     d.LTP(t) = 2.0f * m.cfg.PI / d.TIPK(t);
   }
+  // The angle at a groin wall is that of the groin's own tips (the sides of
+  // its closed window), whichever order the list holds them in beside a
+  // breakwater tip on the same wall that stops short of the groin or beyond it.
+  for (int t = 1; t <= s.NTP; ++t)
+    if (s.IXTP(t) >= 1 && (window_coefficient(s, t - 1) < 0.0f || window_coefficient(s, t) < 0.0f))
+      d.ZTIP(s.IXTP(t)) = d.TIPZ(t);
 }
 
 
