@@ -139,10 +139,9 @@ ROWS = {
                                                 "groin on the third wall from a closed end",
     "F4_short_tip_groin_on_end_tip": "a groin short of the line on a breakwater's end tip beside "
                                      "an inlet and a closed end",
-}
-PENDING_ROWS = {
     "A5_two_bws_one_cell_apart_k2": "breakwaters one cell apart under a strong gradient term",
 }
+PENDING_ROWS = {}
 # Rows that must stop in the time loop, with the start of their ERROR line.
 STOPPING_ROWS = {"E1_runaway_two_dgroins_k2": "ERROR: Shoreline runs away at cell"}
 FAULTS = ("asymmetry", "imbalance", "one-sided", "stopped", "no budget")
