@@ -135,14 +135,13 @@ ROWS = {
                                               "cell",
     "G4_computed_transmission_centre_in_a_cell": "a computed transmission on a curved offshore "
                                                  "contour, the middle of a breakwater in a cell",
-}
-PENDING_ROWS = {
-    "A5_two_bws_one_cell_apart_k2": "breakwaters one cell apart under a strong gradient term",
-    "F1_full_transmission_groin_by_closed_end": "a breakwater of transmission 1 with a groin on "
-                                                "the third wall from a closed end",
+    "F1_full_transmission_groin_by_closed_end": "a breakwater of transmission 1 beyond a buried "
+                                                "groin on the third wall from a closed end",
     "F4_short_tip_groin_on_end_tip": "a groin short of the line on a breakwater's end tip beside "
                                      "an inlet and a closed end",
+    "A5_two_bws_one_cell_apart_k2": "breakwaters one cell apart under a strong gradient term",
 }
+PENDING_ROWS = {}
 # Rows that must stop in the time loop, with the start of their ERROR line.
 STOPPING_ROWS = {"E1_runaway_two_dgroins_k2": "ERROR: Shoreline runs away at cell"}
 FAULTS = ("asymmetry", "imbalance", "one-sided", "stopped", "no budget")

@@ -1,6 +1,7 @@
 #include "transport/transe.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -291,22 +292,25 @@ void inlet_handoff(Model& m, float DTS) {
 }
 
 // Groups of adjoining detached breakwaters: a breakwater whose first cell
-// follows the previous one's last cell joins its group.
+// follows the previous one's last cell joins its group. Each phase of the
+// lee solution runs for every group before the next phase, so that a
+// group's cells are held on its line after every neighbour has spread its
+// sand, on either side alike.
 void breakwater_groups(Model& m) {
   const A2Spd& s = m.spd;
   A2Other& o = m.oth;
-  int b = 1;
-  while (b <= s.NDB) {
-    const int first_cell = s.IXDBTP(1, b);
-    int last_cell = s.IXDBTP(2, b);
-    while (b + 1 <= s.NDB && s.IXDBTP(1, b + 1) == last_cell + 1) {
-      ++b;
-      last_cell = s.IXDBTP(2, b);
-    }
-    YTEXP(o.DD, m.cfg.NX, first_cell, last_cell, o.QQ, o.Y, o.YOLD, o.Q, s.LDG, o.DBY, o.QDB,
-          m.cfg.DX, s.LINL);
-    ++b;
+  std::array<YtexpGroup, dim::MAXBWLIST> groups;
+  int n = 0;
+  for (int b = 1; b <= s.NDB; ++b) {
+    YtexpGroup& g = groups[n++];
+    g.IA = s.IXDBTP(1, b);
+    g.IB = s.IXDBTP(2, b);
+    while (b + 1 <= s.NDB && s.IXDBTP(1, b + 1) == g.IB + 1) g.IB = s.IXDBTP(2, ++b);
   }
+  for (YtexpPhase phase : {YtexpPhase::Divert, YtexpPhase::Spread, YtexpPhase::Hold})
+    for (int k = 0; k < n; ++k)
+      YTEXP(phase, groups[k], o.DD, m.cfg.NX, o.QQ, o.Y, o.YOLD, o.Q, s.LDG, o.DBY, o.QDB,
+            m.cfg.DX, s.LINL);
 }
 
 // Inlet walls for reporting: no transport across the inlet's own walls,

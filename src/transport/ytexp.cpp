@@ -21,10 +21,13 @@ bool spreading_limit(int code) { return std::abs(code) == ldg::DIFFRACTING; }
 
 }  // namespace
 
-void YTEXP(const Array1<float>& DD, int NX, int IA, int IB, const Array1<double>& QQ,
-           Array1<double>& Y, const Array1<double>& YOLD, Array1<float>& Q,
-           const Array1<int>& LDG, const Array1<double>& DBY, const Array1<float>& QDB,
-           const Array1<float>& DX, const Array1<int>& LINL) {
+void YTEXP(YtexpPhase phase, YtexpGroup& g, const Array1<float>& DD, int NX,
+           const Array1<double>& QQ, Array1<double>& Y, const Array1<double>& YOLD,
+           Array1<float>& Q, const Array1<int>& LDG, const Array1<double>& DBY,
+           const Array1<float>& QDB, const Array1<float>& DX, const Array1<int>& LINL) {
+  const int IA = g.IA, IB = g.IB;
+  float& QL = g.QL;
+  float& QR = g.QR;
   auto inlet = [&](int j) { return LINL(j) == 1; };
   // U(j): the explicit one-line update of cell j from its position before
   // the transport of the step.
@@ -42,21 +45,26 @@ void YTEXP(const Array1<float>& DD, int NX, int IA, int IB, const Array1<double>
     return std::max(((DBY(j) - YOLD(j)) / DD(j) - QQ(j)) * DX(j), 0.0);
   };
 
-  // Lowest and highest wall whose transport this call changes.
-  int LO = IA;
-  int HI = IB + 1;
+  // Lowest and highest wall whose transport this group changes.
+  int& LO = g.LO;
+  int& HI = g.HI;
 
-  // End diversions. The diverted rate is what enters the lee at the
-  // up-drift end, never more than crosses that wall; sand diverted at both
-  // ends in the same step meets in the lee, and neither is taken off.
-  float QL = std::clamp(QDB(IA), 0.0f, std::max(Q(IA), 0.0f));
-  float QR = std::clamp(QDB(IB + 1), std::min(Q(IB + 1), 0.0f), 0.0f);
-  if (QL > 0.0f && QR < 0.0f) {
-    QL = 0.0f;
-    QR = 0.0f;
+  if (phase == YtexpPhase::Divert) {
+    LO = IA;
+    HI = IB + 1;
+    // End diversions. The diverted rate is what enters the lee at the
+    // up-drift end, never more than crosses that wall; sand diverted at
+    // both ends in the same step meets in the lee, and neither is taken off.
+    QL = std::clamp(QDB(IA), 0.0f, std::max(Q(IA), 0.0f));
+    QR = std::clamp(QDB(IB + 1), std::min(Q(IB + 1), 0.0f), 0.0f);
+    if (QL > 0.0f && QR < 0.0f) {
+      QL = 0.0f;
+      QR = 0.0f;
+    }
+    Q(IA) = Q(IA) - QL;
+    Q(IB + 1) = Q(IB + 1) - QR;
+    return;
   }
-  Q(IA) = Q(IA) - QL;
-  Q(IB + 1) = Q(IB + 1) - QR;
 
   // Room of cells first..last as a rate, and their length.
   auto room_of = [&](int first, int last, double& L) {
@@ -69,49 +77,120 @@ void YTEXP(const Array1<float>& DD, int NX, int IA, int IB, const Array1<double>
     return r;
   };
 
-  // Salient from the left: QL is deposited over cells IA..M in proportion
-  // to their widths, up to the room they have; M is the cell before the
-  // first groin in the group, else the last cell, or the middle cell when
-  // sand may also enter from the right (of an odd number of cells the
-  // middle one belongs to both halves, so that either end's salient spreads
-  // over as many cells). What finds no room passes on.
-  if (LDG(IA) == ldg::OPEN && QL > 0.0f) {
-    int G1 = -1;
-    for (int w = IA; w <= IB && G1 < 0; ++w)
-      if (salient_limit(LDG(w))) G1 = w;
-    int M = G1 > 0 ? G1 - 1 : IB;
-    if (LDG(IB + 1) == ldg::OPEN) M = G1 > 0 ? G1 - 1 : (IA + IB) / 2;
-    M = std::max(M, IA);
-    double L = 0.0;
-    const double ROOM = room_of(IA, M, L);
-    const float P = std::min(QL, static_cast<float>(std::max(ROOM, 0.0)));
-    QL = QL - P;
-    float QADD = 0.0f;
-    for (int j = M; j >= IA + 1; --j) {
-      QADD = QADD + P / static_cast<float>(L) * DX(j);
-      Q(j) = Q(j) + QADD;
+  if (phase == YtexpPhase::Spread) {
+    // Salient from the left: QL is deposited over cells IA..M in proportion
+    // to their widths, up to the room they have; M is the cell before the
+    // first groin in the group, else the last cell, or the middle cell when
+    // sand may also enter from the right (of an odd number of cells the
+    // middle one belongs to both halves, so that either end's salient spreads
+    // over as many cells). What finds no room passes on.
+    if (LDG(IA) == ldg::OPEN && QL > 0.0f) {
+      int G1 = -1;
+      for (int w = IA; w <= IB && G1 < 0; ++w)
+        if (salient_limit(LDG(w))) G1 = w;
+      int M = G1 > 0 ? G1 - 1 : IB;
+      if (LDG(IB + 1) == ldg::OPEN) M = G1 > 0 ? G1 - 1 : (IA + IB) / 2;
+      M = std::max(M, IA);
+      double L = 0.0;
+      const double ROOM = room_of(IA, M, L);
+      const float P = std::min(QL, static_cast<float>(std::max(ROOM, 0.0)));
+      QL = QL - P;
+      float QADD = 0.0f;
+      for (int j = M; j >= IA + 1; --j) {
+        QADD = QADD + P / static_cast<float>(L) * DX(j);
+        Q(j) = Q(j) + QADD;
+      }
+      Q(IA) = Q(IA) + P;
     }
-    Q(IA) = Q(IA) + P;
-  }
 
-  // Salient from the right, the mirror image: -QR over cells M2..IB.
-  if (LDG(IB + 1) == ldg::OPEN && QR < 0.0f) {
-    int G2 = -1;
-    for (int w = IB; w >= IA && G2 < 0; --w)
-      if (salient_limit(LDG(w))) G2 = w;
-    int M2 = G2 > 0 ? G2 : IA;
-    if (LDG(IA) == ldg::OPEN) M2 = G2 > 0 ? G2 : (IA + IB + 1) / 2;
-    M2 = std::min(M2, IB);
-    double L = 0.0;
-    const double ROOM = room_of(M2, IB, L);
-    const float P = std::min(-QR, static_cast<float>(std::max(ROOM, 0.0)));
-    QR = QR + P;
-    float QADD = 0.0f;
-    for (int j = M2; j <= IB - 1; ++j) {
-      QADD = QADD - P / static_cast<float>(L) * DX(j);
-      Q(j + 1) = Q(j + 1) + QADD;
+    // Salient from the right, the mirror image: -QR over cells M2..IB.
+    if (LDG(IB + 1) == ldg::OPEN && QR < 0.0f) {
+      int G2 = -1;
+      for (int w = IB; w >= IA && G2 < 0; --w)
+        if (salient_limit(LDG(w))) G2 = w;
+      int M2 = G2 > 0 ? G2 : IA;
+      if (LDG(IA) == ldg::OPEN) M2 = G2 > 0 ? G2 : (IA + IB + 1) / 2;
+      M2 = std::min(M2, IB);
+      double L = 0.0;
+      const double ROOM = room_of(M2, IB, L);
+      const float P = std::min(-QR, static_cast<float>(std::max(ROOM, 0.0)));
+      QR = QR + P;
+      float QADD = 0.0f;
+      for (int j = M2; j <= IB - 1; ++j) {
+        QADD = QADD - P / static_cast<float>(L) * DX(j);
+        Q(j + 1) = Q(j + 1) + QADD;
+      }
+      Q(IB + 1) = Q(IB + 1) - P;
     }
-    Q(IB + 1) = Q(IB + 1) - P;
+
+    // Spreading beyond the left end of what passed to the left: over the
+    // cells within the distance of the breakwater line from the shoreline
+    // next to the group, one more cell, stopping at a groin, at a cell on
+    // another breakwater line or before an inlet cell (an inlet takes what
+    // reaches it, and a group next to one spreads nothing); each cell
+    // KS..IA-1 receives an equal share.
+    if (IA != 1 && QR < 0.0f) {
+      const double d = DBY(IA) - Y(IA - 1);
+      int n = 0;
+      double reach = 0.0;
+      for (int j = IA - 1; j >= first_wall; --j) {
+        reach += DX(j);
+        if (reach > d) break;
+        ++n;
+      }
+      const int KL = std::max(IA - n - 1, first_wall);
+      int KS = KL;
+      for (int j = IA - 1; j >= KL; --j) {
+        if (inlet(j)) {  // no beach to spread over: the inlet takes the rest
+          KS = j + 1;
+          break;
+        }
+        if (spreading_limit(LDG(j)) || Y(j) >= DBY(j)) {
+          KS = j;
+          break;
+        }
+      }
+      const int N = IA - KS;
+      int W = N;
+      for (int j = IA - 1; j >= KS; --j) {
+        Q(j) = Q(j) + QR * static_cast<float>(W - 1) / static_cast<float>(N);
+        W = W - 1;
+      }
+      LO = std::min(LO, KS);
+    }
+
+    // The mirror image beyond the right end for what passed to the right;
+    // a groin on the right wall of a cell bounds it, so no share crosses it.
+    if (IB != NX && QL > 0.0f) {
+      const double d = DBY(IB) - Y(IB + 1);
+      int n = 0;
+      double reach = 0.0;
+      for (int j = IB + 1; j <= NX; ++j) {
+        reach += DX(j);
+        if (reach > d) break;
+        ++n;
+      }
+      const int KR = std::min(IB + 1 + n, NX);
+      int KS = KR;
+      for (int j = IB + 1; j <= KR; ++j) {
+        if (inlet(j)) {
+          KS = j - 1;
+          break;
+        }
+        if (spreading_limit(LDG(j + 1)) || DBY(j) <= Y(j)) {
+          KS = j;
+          break;
+        }
+      }
+      const int NW = KS - IB;
+      int W = NW;
+      for (int j = IB + 2; j <= KS; ++j) {
+        W = W - 1;
+        Q(j) = Q(j) + QL * static_cast<float>(W) / static_cast<float>(NW);
+      }
+      HI = std::max(HI, KS);
+    }
+    return;
   }
 
   // Sweep with the breakwater line as upper limit. A cell that would rise
@@ -199,76 +278,19 @@ void YTEXP(const Array1<float>& DD, int NX, int IA, int IB, const Array1<double>
   // lee unchanged.
   for (int j = IA; j <= IB + 1; ++j) Q(j) = Q(j) + QL + QR;
 
-  // Spreading beyond the left end of what passed to the left: over the
-  // cells within the distance of the breakwater line from the shoreline
-  // next to the group, one more cell, stopping at a groin, at a cell on
-  // another breakwater line or before an inlet cell (an inlet takes what
-  // reaches it, and a group next to one spreads nothing); each cell
-  // KS..IA-1 receives an equal share.
-  if (IA != 1 && QR < 0.0f) {
-    const double d = DBY(IA) - Y(IA - 1);
-    int n = 0;
-    double reach = 0.0;
-    for (int j = IA - 1; j >= first_wall; --j) {
-      reach += DX(j);
-      if (reach > d) break;
-      ++n;
-    }
-    const int KL = std::max(IA - n - 1, first_wall);
-    int KS = KL;
-    for (int j = IA - 1; j >= KL; --j) {
-      if (inlet(j)) {  // no beach to spread over: the inlet takes the rest
-        KS = j + 1;
-        break;
-      }
-      if (spreading_limit(LDG(j)) || Y(j) >= DBY(j)) {
-        KS = j;
-        break;
-      }
-    }
-    const int N = IA - KS;
-    int W = N;
-    for (int j = IA - 1; j >= KS; --j) {
-      Q(j) = Q(j) + QR * static_cast<float>(W - 1) / static_cast<float>(N);
-      W = W - 1;
-    }
-    LO = std::min(LO, KS);
-  }
-
-  // The mirror image beyond the right end for what passed to the right;
-  // a groin on the right wall of a cell bounds it, so no share crosses it.
-  if (IB != NX && QL > 0.0f) {
-    const double d = DBY(IB) - Y(IB + 1);
-    int n = 0;
-    double reach = 0.0;
-    for (int j = IB + 1; j <= NX; ++j) {
-      reach += DX(j);
-      if (reach > d) break;
-      ++n;
-    }
-    const int KR = std::min(IB + 1 + n, NX);
-    int KS = KR;
-    for (int j = IB + 1; j <= KR; ++j) {
-      if (inlet(j)) {
-        KS = j - 1;
-        break;
-      }
-      if (spreading_limit(LDG(j + 1)) || DBY(j) <= Y(j)) {
-        KS = j;
-        break;
-      }
-    }
-    const int NW = KS - IB;
-    int W = NW;
-    for (int j = IB + 2; j <= KS; ++j) {
-      W = W - 1;
-      Q(j) = Q(j) + QL * static_cast<float>(W) / static_cast<float>(NW);
-    }
-    HI = std::max(HI, KS);
-  }
-
   // Final recomputation of every cell next to a changed wall.
   for (int j = std::max(LO - 1, first_wall); j <= std::min(HI + 1, NX); ++j) U(j);
+}
+
+void YTEXP(const Array1<float>& DD, int NX, int IA, int IB, const Array1<double>& QQ,
+           Array1<double>& Y, const Array1<double>& YOLD, Array1<float>& Q,
+           const Array1<int>& LDG, const Array1<double>& DBY, const Array1<float>& QDB,
+           const Array1<float>& DX, const Array1<int>& LINL) {
+  YtexpGroup g;
+  g.IA = IA;
+  g.IB = IB;
+  for (YtexpPhase phase : {YtexpPhase::Divert, YtexpPhase::Spread, YtexpPhase::Hold})
+    YTEXP(phase, g, DD, NX, QQ, Y, YOLD, Q, LDG, DBY, QDB, DX, LINL);
 }
 
 }  // namespace shoalix

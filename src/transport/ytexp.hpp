@@ -26,6 +26,28 @@ namespace shoalix {
 //
 // DD, DX, QQ, YOLD, DBY, LINL are per cell 1..NX; Q, QDB, LDG per wall
 // 1..NX+1. Changes Y and Q; inlet cells (LINL = 1) are left in place.
+//
+// The solution runs in three phases, each of which the caller runs for
+// every group before the next: Divert takes the diverted transport off the
+// end walls, Spread builds the salients and spreads what passes over the
+// beach beyond the ends, Hold sweeps the group with its cells held on their
+// lines, lets the rest pass and recomputes the cells. The sand one group
+// spreads may reach the cells behind a neighbouring group; that group holds
+// them on its line whichever side of it the spreading group lies.
+enum class YtexpPhase { Divert, Spread, Hold };
+// One group between the phases: its cells IA..IB, the diverted transport
+// still passing the lee (QL >= 0 entering at wall IA, QR <= 0 at wall
+// IB+1, m3/s as Q) and the lowest and highest walls the group changes.
+struct YtexpGroup {
+  int IA = 0, IB = 0;
+  float QL = 0.0f, QR = 0.0f;
+  int LO = 0, HI = 0;
+};
+void YTEXP(YtexpPhase phase, YtexpGroup& g, const Array1<float>& DD, int NX,
+           const Array1<double>& QQ, Array1<double>& Y, const Array1<double>& YOLD,
+           Array1<float>& Q, const Array1<int>& LDG, const Array1<double>& DBY,
+           const Array1<float>& QDB, const Array1<float>& DX, const Array1<int>& LINL);
+// The three phases for one group alone.
 void YTEXP(const Array1<float>& DD, int NX, int IA, int IB, const Array1<double>& QQ,
            Array1<double>& Y, const Array1<double>& YOLD, Array1<float>& Q,
            const Array1<int>& LDG, const Array1<double>& DBY, const Array1<float>& QDB,

@@ -181,6 +181,12 @@ void tip_waves(Model& m) {
     }
     d.LTP(t) = 2.0f * m.cfg.PI / d.TIPK(t);
   }
+  // The angle at a groin wall is that of the groin's own tips (the sides of
+  // its closed window), whichever order the list holds them in beside a
+  // breakwater tip on the same wall that stops short of the groin or beyond it.
+  for (int t = 1; t <= s.NTP; ++t)
+    if (s.IXTP(t) >= 1 && (window_coefficient(s, t - 1) < 0.0f || window_coefficient(s, t) < 0.0f))
+      d.ZTIP(s.IXTP(t)) = d.TIPZ(t);
 }
 
 
@@ -824,7 +830,10 @@ bool diffract_windows(Model& m) {
       if (k > 1) m.oth.HB.fill(1, nw, 0.0f);
     } else {
       if (taken_before(win.t)) continue;  // taken with the window before
-      while (win.t2 < s.NWIN && joined_to_previous(s, d, win.t2 + 1)) ++win.t2;
+      // The run takes every window the pass leaves to the window before it,
+      // joined or inside, in whatever order they follow: a window joined
+      // beyond buried tips belongs to the run as one before them does.
+      while (win.t2 < s.NWIN && taken_before(win.t2 + 1)) ++win.t2;
       win.tip1 = standing_tip(s, win.t);
       win.tip2 = standing_tip(s, win.t2 + 1);
       ++k;
