@@ -42,7 +42,12 @@ fi
 echo "$DIR" > "$PTH"
 cd / && env -u PYTHONPATH /usr/bin/python3 - "$SITE" "$DIR" <<'EOF'
 import os, site, sys
+# The folder of the .pth file and what it names come first, as the first
+# site-packages folder does for the machine's python3 (a folder of the
+# tests' own would otherwise come after the machine's install).
+before = list(sys.path)
 site.addsitedir(sys.argv[1])
+sys.path[:] = [p for p in sys.path if p not in before] + before
 import shoalix
 found = os.path.dirname(shoalix.__path__[0])
 print("shoalix", shoalix.__version__, "for", sys.executable, "from", shoalix.__path__[0])
