@@ -102,15 +102,15 @@ def parse_params(params: Mapping) -> list[Param]:
     out = []
     if not params:
         raise ValueError("give at least one coefficient to estimate")
-    for name, spec in params.items():
+    for name, bounds in params.items():
         key = check_key(name)
         if key not in PARAM_KEYS:
             raise ValueError(f"{key} cannot be estimated; choose among {', '.join(PARAM_KEYS)}")
-        spec = tuple(spec)
-        if len(spec) not in (2, 3):
+        bounds = tuple(bounds)
+        if len(bounds) not in (2, 3):
             raise ValueError(f"{key}: give (low, high) or (low, high, form)")
-        low, high = float(spec[0]), float(spec[1])
-        form = str(spec[2]) if len(spec) == 3 else "logit"
+        low, high = float(bounds[0]), float(bounds[1])
+        form = str(bounds[2]) if len(bounds) == 3 else "logit"
         if form not in ("logit", "log"):
             raise ValueError(f"{key}: the form is 'logit' or 'log', not {form!r}")
         if not (math.isfinite(low) and math.isfinite(high) and low < high):

@@ -159,13 +159,13 @@ class _Parameter:
         return (math.log(abs(value)) - a) / (b - a)
 
 
-def _range_of(key, spec) -> Range:
-    if isinstance(spec, Range):
-        r = spec
-    elif isinstance(spec, Mapping):
-        r = Range(**spec)
+def _range_of(key, bounds) -> Range:
+    if isinstance(bounds, Range):
+        r = bounds
+    elif isinstance(bounds, Mapping):
+        r = Range(**bounds)
     else:
-        r = Range(*spec)
+        r = Range(*bounds)
     low, high = float(r.low), float(r.high)
     if not (math.isfinite(low) and math.isfinite(high)) or high < low:
         raise ValueError("each parameter needs finite bounds (low, high) with low <= high")
@@ -230,9 +230,9 @@ def _parameters(params, config, workdir, transects, fixed) -> tuple[list[_Parame
                                    m.configuration.frame, transects)
         m.finalize()
     conf = None
-    for name, spec in params.items():
+    for name, bounds in params.items():
         key = check_key(name)
-        r = _range_of(key, spec)
+        r = _range_of(key, bounds)
         if r.segments is None:
             out.append(_Parameter(key, key, 0, 0, 0, r.low, r.high, r.log))
             if end_key(key) is not None:
@@ -559,8 +559,8 @@ def calibrate(config, observed, transects, params: Mapping[str, object],
         raise ValueError(f"unknown metric {metric!r}; choose one of {', '.join(METRIC_NAMES)}")
     if not params:
         raise ValueError("give at least one parameter to calibrate")
-    for key, spec in params.items():
-        _range_of(key, spec)
+    for key, bounds in params.items():
+        _range_of(key, bounds)
     if budget < 1:
         raise ValueError("the budget must allow at least one run")
     obs = _normalise_observed(observed)

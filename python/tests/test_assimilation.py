@@ -82,11 +82,11 @@ def test_inflation_accounts_for_the_innovations(d, r, var, factor):
     assert da.inflation_factor(HX, np.array([d, d]), np.array([r, r])) == pytest.approx(factor)
 
 
-@pytest.mark.parametrize("spec, inside", [((0.1, 1.0), [0.1, 0.5, 1.0]),
+@pytest.mark.parametrize("bounds, inside", [((0.1, 1.0), [0.1, 0.5, 1.0]),
                                           ((-0.4, -0.02, "log"), [-0.4, -0.1, -0.02]),
                                           ((-3.0, 3.0), [-3.0, 0.0, 2.5])])
-def test_coefficient_forms_round_trip_and_stay_in_bounds(spec, inside):
-    [p] = da.parse_params({"K1": spec})
+def test_coefficient_forms_round_trip_and_stay_in_bounds(bounds, inside):
+    [p] = da.parse_params({"K1": bounds})
     np.testing.assert_allclose(p.from_state(p.to_state(inside)), inside, atol=1e-6)
     wild = p.from_state(np.array([-1e3, -5.0, 0.0, 5.0, 1e3]))
     assert np.all((wild >= p.low) & (wild <= p.high))
